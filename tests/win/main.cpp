@@ -1,0 +1,8 @@
+// The Windows tests' entry point (wintests.exe, run under Wine).
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Gathering the file-data block before the file records are read: from the program's own
+// image, or from its file and the volume files beside it; then the block checksum and the
+// decompression, with the progress window's stages.
+
+#include "archive/ArchiveLocation.h"
+#include "core/String.h"
+
+#include <cstdint>
+
+struct ProductSettings;
+
+// The file-data block, gathered, checked and decompressed.
+struct DataBlock {
+    const uint8_t* data = nullptr;  // the block's first byte (in the program image or in storage)
+    uint32_t length = 0;            // bytes at data
+    String storage;                 // owns the bytes when they are not in the program image
+};
+
+// Gathers the block from the program and its volume files, checks its checksum (55) and
+// decompresses it when the product flags say so (60), showing progress 2 % to 40 % with the
+// stage texts. Returns only on success; every failure ends the run.
+//
+// Without the multi-volume flag the block starts in the mapped archive section at the
+// header's dataOffset and runs to its archiveEnd (outside the readable section:
+// kCorruptOverrun); with it, the bytes from there to the end of the program file are read
+// (a failed read: the fatal "Error code 2: failed to read archive data"; more bytes than the
+// header's dataSize: kCorruptVolumeRead). Missing bytes come from the volume files beside the
+// program (archive/portable/VolumeGathering.h), asking the user for each one not found; a
+// volume that cannot be read or that is longer than the bytes still missing: code 50.
+// A block of 0 bytes is never decompressed. On return data is never null (an empty block
+// points at an empty text); block's earlier content is replaced.
+void GatherDataBlock(ArchiveLocation& archive, const ProductSettings& settings, DataBlock& block);

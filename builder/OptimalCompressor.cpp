@@ -19,6 +19,11 @@ constexpr size_t kWindow = size_t(1) << 16;       // positions of one dynamic-pr
 constexpr int kNearBits = 20;                      // the near chain reaches 1 MiB back
 constexpr size_t kNearWindow = size_t(1) << kNearBits;
 constexpr int kNearHashBits = 18;
+// The near finder keeps, for each 4-byte hash, the newest kRowEntries positions in one row
+// (32 bytes): one cache miss gives every candidate a chain would give one miss at a time.
+constexpr int kRowEntries = 8;
+// Positions ahead of the one inserted whose row is fetched into the cache beforehand.
+constexpr size_t kRowPrefetch = 16;
 constexpr int kFarMinHashBits = 12;
 constexpr int kFarMaxHashBits = 22;
 constexpr size_t kFarPrefix = 8;                   // bytes hashed for the far chain
@@ -37,6 +42,15 @@ uint64_t load64(const uint8_t* p)
     uint64_t v;
     memcpy(&v, p, sizeof v);
     return v;
+}
+
+void prefetch(const void* p)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
 }
 
 // The number of equal bytes at a and b, at most limit.
@@ -118,26 +132,64 @@ struct Shared {
     const uint8_t* data;
     size_t size;
     Costs costs;
+    unsigned threads;               // worker threads at most
     std::vector<int32_t> farPrev;   // the previous position with the same 8-byte hash, or -1
     std::atomic<size_t> done{0};
 
     Shared(const OptimalCompressor::Options& o, const uint8_t* d, size_t n)
-        : options(o), data(d), size(n), costs(o.niceLength)
+        : options(o), data(d), size(n), costs(o.niceLength),
+          threads(std::max(1u, o.threads ? o.threads : std::thread::hardware_concurrency()))
     {
         buildFarChain();
     }
 
+    uint32_t farHash(size_t i, int bits) const
+    {
+        return uint32_t((load64(data + i) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+    }
+
+    // Links every position to the previous one with the same 8-byte hash. The input is cut
+    // into one piece per thread, each linked with a head table of its own; then the first
+    // position of each hash in a piece is linked to the last one before the piece.
     void buildFarChain()
     {
         int bits = kFarMinHashBits;
         while (bits < kFarMaxHashBits && (size_t(1) << bits) < size)
             ++bits;
-        std::vector<int32_t> head(size_t(1) << bits, -1);
+        const size_t last = size >= kFarPrefix ? size - kFarPrefix + 1 : 0;   // positions that hash
         farPrev.assign(size, -1);
-        for (size_t i = 0; i + kFarPrefix <= size; ++i) {
-            const uint32_t h = uint32_t((load64(data + i) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
-            farPrev[i] = head[h];
-            head[h] = int32_t(i);
+        const size_t pieces = std::max<size_t>(1, std::min<size_t>(threads, last / (size_t(1) << 20)));
+        std::vector<std::vector<int32_t>> heads(pieces, std::vector<int32_t>(size_t(1) << bits, -1));
+        const auto piece = [&](size_t p) {
+            const size_t begin = last * p / pieces, end = last * (p + 1) / pieces;
+            std::vector<int32_t>& head = heads[p];
+            for (size_t i = begin; i < end; ++i) {
+                if (i + kRowPrefetch < end)
+                    prefetch(&head[farHash(i + kRowPrefetch, bits)]);
+                const uint32_t h = farHash(i, bits);
+                farPrev[i] = head[h];
+                head[h] = int32_t(i);
+            }
+        };
+        std::vector<std::thread> workers;
+        for (size_t p = 1; p < pieces; ++p)
+            workers.emplace_back(piece, p);
+        piece(0);
+        for (std::thread& w : workers)
+            w.join();
+        // heads[0] becomes the table after every piece so far.
+        for (size_t p = 1; p < pieces; ++p) {
+            const size_t begin = last * p / pieces, end = last * (p + 1) / pieces;
+            std::vector<int32_t>& before = heads[0];
+            for (size_t i = begin; i < end; ++i) {
+                if (farPrev[i] < 0)
+                    farPrev[i] = before[farHash(i, bits)];
+            }
+            for (size_t h = 0; h < before.size(); ++h) {
+                if (heads[p][h] >= 0)
+                    before[h] = heads[p][h];
+            }
+            std::vector<int32_t>().swap(heads[p]);
         }
     }
 };
@@ -177,8 +229,7 @@ class SegmentParser {
 public:
     explicit SegmentParser(Shared& shared)
         : sh_(shared), data_(shared.data), size_(shared.size), costs_(shared.costs),
-          nice_(shared.options.niceLength), nearHead_(size_t(1) << kNearHashBits),
-          nearPrev_(kNearWindow), costM_(kWindow + 1), costL_(kWindow + 1), from_(kWindow + 1),
+          nice_(shared.options.niceLength), nearRows_(size_t(kRowEntries) << kNearHashBits), costM_(kWindow + 1), costL_(kWindow + 1), from_(kWindow + 1),
           distance_(kWindow + 1), litLength_(kWindow + 1), bestL_(kWindow + 1), prevL_(kWindow + 1),
           queues_(shared.costs.literal.size())
     {
@@ -187,7 +238,7 @@ public:
     // Appends the tokens for the input bytes begin..end - 1 to out.
     void parse(size_t begin, size_t end, std::vector<CompressedToken>& out)
     {
-        std::fill(nearHead_.begin(), nearHead_.end(), -1);
+        std::fill(nearRows_.begin(), nearRows_.end(), -1);
         inserted_ = begin > kNearWindow ? begin - kNearWindow : 0;
         runEnd_ = begin;
         nextSearch_ = begin;
@@ -202,14 +253,18 @@ public:
 
 private:
     uint32_t nearHash(size_t pos) const { return (loadU32(data_ + pos) * 2654435761u) >> (32 - kNearHashBits); }
+    int32_t* nearRow(size_t pos) { return &nearRows_[size_t(nearHash(pos)) * kRowEntries]; }
 
-    // Adds every position before end to the near chain (a position needs 4 bytes to hash).
+    // Adds every position before end to its row, newest first (a position needs 4 bytes to
+    // hash); the row of a position kRowPrefetch ahead is fetched into the cache meanwhile.
     void insertUpTo(size_t end)
     {
         for (; inserted_ < end && inserted_ + 4 <= size_; ++inserted_) {
-            const uint32_t h = nearHash(inserted_);
-            nearPrev_[inserted_ & (kNearWindow - 1)] = nearHead_[h];
-            nearHead_[h] = int32_t(inserted_);
+            if (inserted_ + kRowPrefetch + 4 <= size_)
+                prefetch(nearRow(inserted_ + kRowPrefetch));
+            int32_t* row = nearRow(inserted_);
+            memmove(row + 1, row, (kRowEntries - 1) * sizeof *row);
+            row[0] = int32_t(inserted_);
         }
         inserted_ = std::max(inserted_, end);
     }
@@ -240,25 +295,21 @@ private:
         insertUpTo(pos);
         int count = 0;
         size_t best = size_t(kMinCopyLength) - 1;
-        int32_t c = nearHead_[nearHash(pos)];
-        int steps = sh_.options.nearChain;
-        for (; c >= 0 && steps > 0; --steps) {
-            const size_t from = size_t(c);
-            if (pos - from >= kNearWindow)
+        const int32_t* row = nearRow(pos);
+        int i = 0;
+        for (; i < sh_.options.nearChain; ++i) {
+            if (row[i] < 0 || pos - size_t(row[i]) >= kNearWindow)
                 break;
-            if (!consider(pos, from, limit, best, out, count))
+            if (!consider(pos, size_t(row[i]), limit, best, out, count))
                 return count;
-            const int32_t older = nearPrev_[from & (kNearWindow - 1)];
-            if (older >= c) {
-                c = -1;
+            if (best >= sh_.options.goodLength) {
+                ++i;
                 break;
             }
-            c = older;
-            if (best >= sh_.options.goodLength)
-                break;
         }
-        // The near chain covered every distance below this one.
-        const size_t searched = c >= 0 && pos - size_t(c) < kNearWindow ? pos - size_t(c) : kNearWindow;
+        // The near search covered every distance below the first candidate it left.
+        const size_t searched =
+            row[i] >= 0 && pos - size_t(row[i]) < kNearWindow ? pos - size_t(row[i]) : kNearWindow;
         // A copy as long as its distance is cut short by the rule that copies never overlap: the
         // bytes repeat with that period, so twice the distance back allows one twice as long.
         while (count > 0 && out[count - 1].length == out[count - 1].distance &&
@@ -271,11 +322,13 @@ private:
         }
         if (limit < kFarPrefix || best >= kFarSkip)
             return count;
-        c = sh_.farPrev[pos];
-        for (int far = sh_.options.farChain; c >= 0 && far > 0; --far) {
+        int32_t c = sh_.farPrev[pos];
+        for (int far = sh_.options.farChain; c >= 0; ) {
             const size_t from = size_t(c);
             if (pos - from >= searched && !consider(pos, from, limit, best, out, count))
                 return count;
+            if (--far == 0)
+                break;
             c = sh_.farPrev[from];
         }
         return count;
@@ -449,8 +502,7 @@ private:
     size_t size_;
     const Costs& costs_;
     size_t nice_;
-    std::vector<int32_t> nearHead_;
-    std::vector<int32_t> nearPrev_;
+    std::vector<int32_t> nearRows_;   // kRowEntries positions per 4-byte hash, newest first, -1 free
     size_t inserted_ = 0;
     size_t runEnd_ = 0;
     size_t nextSearch_ = 0;   // the next position where copies are searched for
@@ -472,8 +524,7 @@ std::vector<std::vector<CompressedToken>> parseSegments(Shared& shared, const Op
 {
     const size_t segment = shared.options.segmentSize;
     const size_t segments = (shared.size + segment - 1) / segment;
-    unsigned threads = shared.options.threads ? shared.options.threads : std::thread::hardware_concurrency();
-    threads = unsigned(std::max<size_t>(1, std::min<size_t>(threads, segments)));
+    const unsigned threads = unsigned(std::min<size_t>(shared.threads, segments));
 
     std::vector<std::vector<CompressedToken>> parts(segments);
     std::atomic<size_t> next{0};
@@ -521,10 +572,10 @@ std::vector<std::vector<CompressedToken>> parseSegments(Shared& shared, const Op
 
 OptimalCompressor::OptimalCompressor(Options options) : options_(options)
 {
-    if (options_.nearChain < 1 || options_.farChain < 1 || options_.niceLength < 8 || options_.segmentSize == 0 ||
-        options_.goodLength < size_t(kMinCopyLength))
-        throw std::invalid_argument("OptimalCompressor: chain below 1, nice length below 8, good length below 4 or "
-                                    "segment size 0");
+    if (options_.nearChain < 1 || options_.nearChain >= kRowEntries || options_.farChain < 1 ||
+        options_.niceLength < 8 || options_.segmentSize == 0 || options_.goodLength < size_t(kMinCopyLength))
+        throw std::invalid_argument("OptimalCompressor: near chain outside 1..7, far chain below 1, nice length "
+                                    "below 8, good length below 4 or segment size 0");
 }
 
 std::vector<CompressedToken> OptimalCompressor::parse(const uint8_t* data, size_t size, const Progress& progress) const

@@ -4,18 +4,19 @@
 // beforehand (BlockWriter's tokenBits): the parse is a shortest path over the input positions,
 // solved by a forward dynamic program with exact costs for literal runs, copies and byte runs.
 //
-// Matches come from two hash chains: one over 4-byte prefixes within the last MiB (near copies,
-// whose short distances are cheap) and one over 8-byte prefixes across the whole input (far
-// copies, any distance up to 2^31). For each position the candidates are the longest copy found
-// and, for every shorter length, the nearest copy that reaches it.
+// Matches come from two finders: rows of the newest 8 positions for each 4-byte prefix within
+// the last MiB (near copies, whose short distances are cheap), and a hash chain over 8-byte
+// prefixes across the whole input (far copies, any distance up to 2^31), linked on all threads.
+// For each position the candidates are the longest copy found and, for every shorter length,
+// the nearest copy that reaches it.
 //
 // The input is cut into segments parsed by worker threads in parallel; a segment's copies may
 // reach back into all of the input before it. Within a segment the program runs over windows of
 // 64 KiB, and a copy or run of at least niceLength bytes is taken whole at once.
 //
 // Memory: 4 bytes per input byte (the far chain) plus the tokens (12 bytes each), and a fixed
-// amount: up to 16 MiB for the far chain's heads, about 8 MiB per worker thread (a build of the
-// 83 MB bench payload peaks at 0.69 GB, the files and both blocks included).
+// amount: up to 16 MiB per thread for the far chain's heads while it is linked, about 12 MiB
+// per worker thread.
 
 #include "builder/CompressedToken.h"
 
@@ -27,10 +28,10 @@
 class OptimalCompressor {
 public:
     struct Options {
-        // Chain entries examined per position. The search is bound by memory latency (each
-        // entry is a cache miss somewhere in the input), so it stops early: the near chain at
-        // the first copy of goodLength bytes, the far chain after one entry.
-        int nearChain = 4;             // near-chain entries examined per position at most
+        // Candidates examined per position. The search is bound by memory latency (each
+        // candidate is a cache miss somewhere in the input), so it stops early: the near one
+        // at the first copy of goodLength bytes, the far chain after one entry.
+        int nearChain = 4;             // near candidates examined per position at most (1..7)
         int farChain = 1;              // far-chain entries examined per position
         uint32_t goodLength = 16;      // a near copy this long ends the near search
         uint32_t niceLength = 64;      // a copy or run this long is taken without weighing others
@@ -43,8 +44,8 @@ public:
     using Progress = std::function<void(size_t done, size_t total)>;
 
     OptimalCompressor() : OptimalCompressor(Options()) {}
-    // Throws std::invalid_argument when a chain length is below 1, niceLength below 8,
-    // goodLength below 4 or the segment size is 0.
+    // Throws std::invalid_argument when nearChain is outside 1..7, farChain is below 1,
+    // niceLength below 8, goodLength below 4 or the segment size is 0.
     explicit OptimalCompressor(Options options);
 
     // The tokens for size bytes at data; they cover it exactly, in order, and writeBlock

@@ -159,10 +159,16 @@ TEST(OptimalCompressor, OneThreadAndTwoGiveTheSameBlock)
 
 TEST(OptimalCompressor, FindsCopiesBeyondTheNearWindow)
 {
-    // The chunk comes back 1.5 MB later, past the 4-byte chain's reach: one copy.
+    // The chunk comes back 2.5 MB later, past the near finder's reach: one copy. With two
+    // threads the far chain is linked in two pieces, the chunk in the first, its copy in the
+    // second.
     const std::string chunk = randomBytes(20000, 21);
-    const std::string input = chunk + randomBytes(1500000, 22) + chunk;
-    EXPECT_GT(chunk.size() + 1500000 + 400, roundTrip(input, optimalParse({}), "far copy"));
+    const std::string input = chunk + randomBytes(2500000, 22) + chunk;
+    for (unsigned threads : {1u, 2u}) {
+        OptimalCompressor::Options options;
+        options.threads = threads;
+        EXPECT_GT(chunk.size() + 2500000 + 400, roundTrip(input, optimalParse(options), "far copy")) << threads;
+    }
 }
 
 TEST(OptimalCompressor, ReportsProgressUpToTheWholeInput)

@@ -24,6 +24,8 @@ constexpr int kNearHashBits = 18;
 constexpr int kRowEntries = 8;
 // Positions ahead of the one inserted whose row is fetched into the cache beforehand.
 constexpr size_t kRowPrefetch = 16;
+// Positions ahead whose first candidates' bytes are fetched (their row is in the cache by then).
+constexpr size_t kDataPrefetch = 4;
 constexpr int kFarMinHashBits = 12;
 constexpr int kFarMaxHashBits = 22;
 constexpr size_t kFarPrefix = 8;                   // bytes hashed for the far chain
@@ -69,26 +71,8 @@ size_t matchLength(const uint8_t* a, const uint8_t* b, size_t limit)
     return n;
 }
 
-// The largest n >= lo (up to 2^31 - 1) for which f(n) == f(lo); f is nondecreasing.
-template <class F>
-uint32_t sameCostEnd(F f, uint32_t lo)
-{
-    const int64_t cost = f(lo);
-    uint32_t good = lo, bad = 0x80000000u;
-    while (bad - good > 1) {
-        const uint32_t mid = good + (bad - good) / 2;
-        (f(mid) == cost ? good : bad) = mid;
-    }
-    return good;
-}
-
 // Token costs in bits, taken from the block writer's own counts.
 struct Costs {
-    struct LiteralClass {
-        uint32_t lo, hi;   // run lengths of this class
-        int64_t head;      // bits besides the 8 per byte
-    };
-
     explicit Costs(uint32_t niceLength)
     {
         copyLength.resize(niceLength);
@@ -105,12 +89,10 @@ struct Costs {
                                     ? distanceByBits[b - 1]
                                     : copyBits(kMinCopyLength, uint32_t(value + kMinCopyDistance)) - nearest;
         }
-        const auto head = [](uint32_t n) { return int64_t(literalRunBits(n)) - 8 * int64_t(n); };
-        for (uint32_t lo = 1; lo <= kWindow;) {
-            const uint32_t hi = sameCostEnd(head, lo);
-            literal.push_back({lo, hi, head(lo)});
-            lo = hi + 1;
-        }
+        literalStart = int64_t(literalRunBits(1));
+        literalGrowth.resize(kWindow + 1);
+        for (uint32_t n = 2; n <= kWindow; ++n)
+            literalGrowth[n] = uint8_t(literalRunBits(n) - literalRunBits(n - 1));
     }
 
     // The bits a copy's distance adds to those of the same copy from kMinCopyDistance back.
@@ -123,7 +105,8 @@ struct Costs {
     std::vector<int64_t> copyLength;   // copyBits(n, kMinCopyDistance) for n < niceLength
     std::vector<int64_t> run;          // byteRunBits(n) for n < niceLength
     int64_t distanceByBits[33] = {};
-    std::vector<LiteralClass> literal; // classes covering run lengths 1..kWindow
+    int64_t literalStart;               // literalRunBits(1)
+    std::vector<uint8_t> literalGrowth; // literalRunBits(n) - literalRunBits(n - 1), n <= kWindow
 };
 
 // What every worker reads: the input, the far chain, the costs; and the progress count.
@@ -198,40 +181,13 @@ struct Match {
     uint32_t length, distance;
 };
 
-// A monotonic queue of window positions i, least costM[i] - 8 i in front: the best start of a
-// literal run whose length lies in one class.
-class MinQueue {
-public:
-    void reset(size_t capacity)
-    {
-        size_t c = 2;
-        while (c < capacity + 1)
-            c <<= 1;
-        if (buffer_.size() < c)
-            buffer_.resize(c);
-        mask_ = buffer_.size() - 1;
-        front_ = back_ = 0;
-    }
-    bool empty() const { return front_ == back_; }
-    uint32_t front() const { return buffer_[front_ & mask_]; }
-    uint32_t back() const { return buffer_[(back_ - 1) & mask_]; }
-    void popFront() { ++front_; }
-    void popBack() { --back_; }
-    void push(uint32_t i) { buffer_[back_++ & mask_] = i; }
-
-private:
-    std::vector<uint32_t> buffer_;
-    size_t mask_ = 0, front_ = 0, back_ = 0;
-};
-
 // Parses segments of the input: one per worker thread, reused from segment to segment.
 class SegmentParser {
 public:
     explicit SegmentParser(Shared& shared)
         : sh_(shared), data_(shared.data), size_(shared.size), costs_(shared.costs),
           nice_(shared.options.niceLength), nearRows_(size_t(kRowEntries) << kNearHashBits), costM_(kWindow + 1), costL_(kWindow + 1), from_(kWindow + 1),
-          distance_(kWindow + 1), litLength_(kWindow + 1), bestL_(kWindow + 1), prevL_(kWindow + 1),
-          queues_(shared.costs.literal.size())
+          distance_(kWindow + 1), litLength_(kWindow + 1), bestL_(kWindow + 1), prevL_(kWindow + 1)
     {
     }
 
@@ -260,8 +216,13 @@ private:
     void insertUpTo(size_t end)
     {
         for (; inserted_ < end && inserted_ + 4 <= size_; ++inserted_) {
-            if (inserted_ + kRowPrefetch + 4 <= size_)
+            if (inserted_ + kRowPrefetch + 4 <= size_) {
                 prefetch(nearRow(inserted_ + kRowPrefetch));
+                const int32_t* soon = nearRow(inserted_ + kDataPrefetch);
+                prefetch(data_ + std::max(soon[0], 0));
+                prefetch(data_ + std::max(soon[1], 0));
+                prefetch(data_ + std::max(sh_.farPrev[inserted_ + kDataPrefetch], 0));
+            }
             int32_t* row = nearRow(inserted_);
             memmove(row + 1, row, (kRowEntries - 1) * sizeof *row);
             row[0] = int32_t(inserted_);
@@ -366,30 +327,25 @@ private:
         return b;
     }
 
-    // The cheapest literal run ending at window position k, from a position reached otherwise.
+    // The cheapest literal run ending at window position k: the one ending at k - 1 grown by a
+    // byte, or a new one after the copy or run that reaches k - 1. Keeping one literal run per
+    // position (not the cheapest of every length class) may miss a run that starts later and
+    // costs a few bits less where a longer one needs a wider count: the parse takes 0.03 %
+    // more bytes on the bench payload, in a third less time.
     void literalArrival(size_t k)
     {
-        const std::vector<Costs::LiteralClass>& classes = costs_.literal;
-        for (size_t c = 0; c < classes.size() && classes[c].lo <= k; ++c) {
-            MinQueue& q = queues_[c];
-            const size_t i = k - classes[c].lo;
-            if (costM_[i] < kInfinity) {
-                const int64_t v = costM_[i] - 8 * int64_t(i);
-                while (!q.empty() && costM_[q.back()] - 8 * int64_t(q.back()) >= v)
-                    q.popBack();
-                q.push(uint32_t(i));
-            }
-            while (!q.empty() && k - q.front() > classes[c].hi)
-                q.popFront();
-            if (q.empty())
-                continue;
-            const size_t start = q.front();
-            const int64_t cost = costM_[start] + 8 * int64_t(k - start) + classes[c].head;
-            if (cost < costL_[k]) {
-                costL_[k] = cost;
-                litLength_[k] = uint32_t(k - start);
-            }
+        int64_t best = kInfinity;
+        uint32_t length = 0;
+        if (costL_[k - 1] < kInfinity) {
+            length = litLength_[k - 1] + 1;
+            best = costL_[k - 1] + costs_.literalGrowth[length];
         }
+        if (costM_[k - 1] < kInfinity && costM_[k - 1] + costs_.literalStart < best) {
+            best = costM_[k - 1] + costs_.literalStart;
+            length = 1;
+        }
+        costL_[k] = best;
+        litLength_[k] = length;
     }
 
     // Runs the dynamic program over s..windowEnd and appends the cheapest tokens; a copy or run
@@ -407,8 +363,6 @@ private:
                 costM_[ready] = costL_[ready] = kInfinity;
         };
         prepareUpTo(0);
-        for (size_t c = 0; c < queues_.size(); ++c)
-            queues_[c].reset(std::min<size_t>(costs_.literal[c].hi - costs_.literal[c].lo + 1, n + 1));
         costM_[0] = 0;
         Match matches[kMaxCandidates];
         for (size_t k = 0;; ++k) {
@@ -515,7 +469,6 @@ private:
     std::vector<uint32_t> litLength_;  // L: the literal run's length
     std::vector<bool> bestL_;          // the cheaper arrival is L
     std::vector<bool> prevL_;          // M: the copy or run follows an L arrival
-    std::vector<MinQueue> queues_;     // one per literal-run class
     std::vector<CompressedToken> path_;
 };
 

@@ -3,6 +3,7 @@
 // it can find. The block format has no entropy coder, so every token's bit count is known
 // beforehand (BlockWriter's tokenBits): the parse is a shortest path over the input positions,
 // solved by a forward dynamic program with exact costs for literal runs, copies and byte runs.
+// Each position keeps its cheapest arrival by a copy or run and by a literal run.
 //
 // Matches come from two finders: rows of the newest 8 positions for each 4-byte prefix within
 // the last MiB (near copies, whose short distances are cheap), and a hash chain over 8-byte

@@ -28,34 +28,50 @@ BitWriter::BitWriter(std::vector<uint8_t> head) : bytes_(std::move(head)) {}
 
 void BitWriter::writeBits(uint32_t value, int n)
 {
-    for (int i = 0; i < n; ++i) {
-        if (pending_ == 0)
-            bytes_.push_back(0);
-        if ((value >> i) & 1)
-            bytes_.back() = static_cast<uint8_t>(bytes_.back() | (1u << pending_));
-        pending_ = (pending_ + 1) & 7;
+    if (n <= 0)
+        return;
+    const uint64_t bits = n >= 32 ? value : value & ((uint32_t(1) << n) - 1);
+    pending_ |= bits << pendingBits_;
+    pendingBits_ += n < 32 ? n : 32;
+    if (pendingBits_ >= 32) {
+        const uint8_t word[4] = {uint8_t(pending_), uint8_t(pending_ >> 8), uint8_t(pending_ >> 16),
+                                 uint8_t(pending_ >> 24)};
+        bytes_.insert(bytes_.end(), word, word + 4);
+        pending_ >>= 32;
+        pendingBits_ -= 32;
+    }
+}
+
+void BitWriter::flushBytes()
+{
+    for (; pendingBits_ >= 8; pendingBits_ -= 8) {
+        bytes_.push_back(uint8_t(pending_));
+        pending_ >>= 8;
     }
 }
 
 void BitWriter::writeBytes(const uint8_t* bytes, size_t count)
 {
-    if (pending_ == 0) {
+    flushBytes();
+    if (pendingBits_ == 0) {
         bytes_.insert(bytes_.end(), bytes, bytes + count);
         return;
     }
-    for (size_t i = 0; i < count; ++i) {
-        bytes_.back() = static_cast<uint8_t>(bytes_.back() | (bytes[i] << pending_));
-        bytes_.push_back(static_cast<uint8_t>(bytes[i] >> (8 - pending_)));
-    }
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        writeBits(uint32_t(bytes[i]) | uint32_t(bytes[i + 1]) << 8 | uint32_t(bytes[i + 2]) << 16 |
+                      uint32_t(bytes[i + 3]) << 24,
+                  32);
+    for (; i < count; ++i)
+        writeBits(bytes[i], 8);
 }
 
 void BitWriter::writeNumber(uint32_t value, int base, int step)
 {
     checkNumberArguments(base, step);
     const int width = numberWidth(value, base, step);
-    for (int w = base; w < width; w += step)
-        writeBit(1);
-    writeBit(0);
+    const int ones = (width - base) / step;   // at most 31
+    writeBits((uint32_t(1) << ones) - 1, ones + 1);
     writeBits(value, width < 32 ? width : 32);
 }
 
@@ -68,8 +84,12 @@ int BitWriter::numberBits(uint32_t value, int base, int step)
 
 std::vector<uint8_t> BitWriter::take()
 {
+    flushBytes();
+    if (pendingBits_ > 0)
+        bytes_.push_back(uint8_t(pending_));
     std::vector<uint8_t> out = std::move(bytes_);
     bytes_.clear();
     pending_ = 0;
+    pendingBits_ = 0;
     return out;
 }

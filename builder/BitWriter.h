@@ -22,7 +22,7 @@ public:
     void writeNumber(uint32_t value, int base, int step);
 
     // The number of bits written so far, head included.
-    uint64_t bitCount() const { return uint64_t(bytes_.size()) * 8 - (pending_ ? 8 - pending_ : 0); }
+    uint64_t bitCount() const { return uint64_t(bytes_.size()) * 8 + uint64_t(pendingBits_); }
     // The bytes, the last one padded with 0 bits; the writer is left empty.
     std::vector<uint8_t> take();
 
@@ -30,6 +30,10 @@ public:
     static int numberBits(uint32_t value, int base, int step);
 
 private:
-    std::vector<uint8_t> bytes_;
-    int pending_ = 0;   // bits used in the last byte (0: no partial byte)
+    // Moves the whole bytes of the pending bits to the buffer.
+    void flushBytes();
+
+    std::vector<uint8_t> bytes_;   // the whole bytes written
+    uint64_t pending_ = 0;         // bits not yet in bytes_, the first in bit 0
+    int pendingBits_ = 0;          // their number, below 32 between calls
 };

@@ -224,7 +224,9 @@ private:
                 prefetch(data_ + std::max(sh_.farPrev[inserted_ + kDataPrefetch], 0));
             }
             int32_t* row = nearRow(inserted_);
-            memmove(row + 1, row, (kRowEntries - 1) * sizeof *row);
+            int32_t older[kRowEntries - 1];   // a fixed-size copy the compiler does inline
+            memcpy(older, row, sizeof older);
+            memcpy(row + 1, older, sizeof older);
             row[0] = int32_t(inserted_);
         }
         inserted_ = std::max(inserted_, end);

@@ -1,5 +1,6 @@
-// The compressors on one input: OptimalCompressor on one and on two threads, and the fast
-// Compressor; each run's block size is reported as a ratio to the input, next to its time.
+// The compressors on one input: OptimalCompressor on one and on two threads, and Compressor
+// with the builder's fast level; each run's block size is reported as a ratio to the input,
+// next to its time.
 //
 //   compressor_bench [benchmark flags] [--input=FILE-OR-FOLDER] [--limit=BYTES]
 //                    [--near-chain=N] [--far-chain=N] [--good-length=N] [--nice-length=N]
@@ -59,7 +60,7 @@ void optimal(benchmark::State& state)
 
 void fast(benchmark::State& state)
 {
-    measure(state, [](const uint8_t* data, size_t size) { return Compressor().parse(data, size); });
+    measure(state, [](const uint8_t* data, size_t size) { return Compressor(Compressor::fastLevel()).parse(data, size); });
 }
 
 bool prepare(int argc, char** argv)

@@ -69,9 +69,10 @@ FileDataBlock writeFileData(const std::vector<StoredFile>& files, bool compresse
     }
     result.plainSize = plain.size();
     if (compressed && !plain.empty())
-        result.bytes = level == CompressionLevel::kFast
-                           ? compressBlock(plain.data(), plain.size())
-                           : writeBlock(plain.data(), plain.size(), OptimalCompressor().parse(plain.data(), plain.size()));
+        result.bytes = writeBlock(plain.data(), plain.size(),
+                                  level == CompressionLevel::kFast
+                                      ? Compressor(Compressor::fastLevel()).parse(plain.data(), plain.size())
+                                      : OptimalCompressor().parse(plain.data(), plain.size()));
     else
         result.bytes = std::move(plain);
     if (result.bytes.size() > static_cast<size_t>(INT32_MAX))

@@ -26,6 +26,12 @@ constexpr int kRowEntries = 8;
 constexpr size_t kRowPrefetch = 16;
 // Positions ahead whose first candidates' bytes are fetched (their row is in the cache by then).
 constexpr size_t kDataPrefetch = 4;
+// Far candidates examined per position at most. A position's far candidates are read link by
+// link ahead of its search, kFarStage positions apart, each link fetched a stage before it is
+// read and each candidate's bytes at least a stage before the search.
+constexpr int kMaxFarChain = 8;
+constexpr size_t kFarStage = 4;
+constexpr size_t kFarRing = 64;   // > kFarStage * (kMaxFarChain + 1), a power of two
 constexpr int kFarMinHashBits = 12;
 constexpr int kFarMaxHashBits = 22;
 constexpr size_t kFarPrefix = 8;                   // bytes hashed for the far chain
@@ -221,8 +227,8 @@ private:
                 const int32_t* soon = nearRow(inserted_ + kDataPrefetch);
                 prefetch(data_ + std::max(soon[0], 0));
                 prefetch(data_ + std::max(soon[1], 0));
-                prefetch(data_ + std::max(sh_.farPrev[inserted_ + kDataPrefetch], 0));
             }
+            stageFarCandidates(inserted_);
             int32_t* row = nearRow(inserted_);
             int32_t older[kRowEntries - 1];   // a fixed-size copy the compiler does inline
             memcpy(older, row, sizeof older);
@@ -230,6 +236,40 @@ private:
             row[0] = int32_t(inserted_);
         }
         inserted_ = std::max(inserted_, end);
+    }
+
+    // Reads link j of the far candidates of the position kFarStage * (farChain - j + 1) ahead
+    // of q, for each j, into the ring.
+    void stageFarCandidates(size_t q)
+    {
+        const int links = sh_.options.farChain;
+        for (int j = 0; j < links; ++j) {
+            const size_t p = q + kFarStage * size_t(links - j + 1);
+            if (p + kFarPrefix > size_)
+                continue;
+            int32_t* ring = farRing_[p & (kFarRing - 1)];
+            const int32_t c = j == 0 ? sh_.farPrev[p] : ring[j - 1] >= 0 ? sh_.farPrev[size_t(ring[j - 1])] : -1;
+            ring[j] = c;
+            if (c >= 0) {
+                prefetch(&sh_.farPrev[size_t(c)]);
+                prefetch(data_ + c);
+            }
+        }
+    }
+
+    // The far candidates of pos, nearest first, -1 after the last: from the ring where every
+    // link was staged (not for the first positions of the input), else read now.
+    const int32_t* farCandidates(size_t pos, int32_t* read) const
+    {
+        const int links = sh_.options.farChain;
+        if (pos >= kFarStage * size_t(links + 1))
+            return farRing_[pos & (kFarRing - 1)];
+        int32_t c = sh_.farPrev[pos];
+        for (int j = 0; j < links; ++j) {
+            read[j] = c;
+            c = c >= 0 ? sh_.farPrev[size_t(c)] : -1;
+        }
+        return read;
     }
 
     // Weighs the copy from `from` for pos; false when the search can stop (a nice or full copy).
@@ -285,14 +325,12 @@ private:
         }
         if (limit < kFarPrefix || best >= kFarSkip)
             return count;
-        int32_t c = sh_.farPrev[pos];
-        for (int far = sh_.options.farChain; c >= 0; ) {
-            const size_t from = size_t(c);
+        int32_t read[kMaxFarChain];
+        const int32_t* far = farCandidates(pos, read);
+        for (int j = 0; j < sh_.options.farChain && far[j] >= 0; ++j) {
+            const size_t from = size_t(far[j]);
             if (pos - from >= searched && !consider(pos, from, limit, best, out, count))
                 return count;
-            if (--far == 0)
-                break;
-            c = sh_.farPrev[from];
         }
         return count;
     }
@@ -458,6 +496,7 @@ private:
     size_t size_;
     const Costs& costs_;
     size_t nice_;
+    int32_t farRing_[kFarRing][kMaxFarChain] = {};   // staged far candidates by position
     std::vector<int32_t> nearRows_;   // kRowEntries positions per 4-byte hash, newest first, -1 free
     size_t inserted_ = 0;
     size_t runEnd_ = 0;
@@ -528,8 +567,9 @@ std::vector<std::vector<CompressedToken>> parseSegments(Shared& shared, const Op
 OptimalCompressor::OptimalCompressor(Options options) : options_(options)
 {
     if (options_.nearChain < 1 || options_.nearChain >= kRowEntries || options_.farChain < 1 ||
+        options_.farChain > kMaxFarChain ||
         options_.niceLength < 8 || options_.segmentSize == 0 || options_.goodLength < size_t(kMinCopyLength))
-        throw std::invalid_argument("OptimalCompressor: near chain outside 1..7, far chain below 1, nice length "
+        throw std::invalid_argument("OptimalCompressor: near chain outside 1..7, far chain outside 1..8, nice length "
                                     "below 8, good length below 4 or segment size 0");
 }
 

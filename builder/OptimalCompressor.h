@@ -31,9 +31,9 @@ public:
     struct Options {
         // Candidates examined per position. The search is bound by memory latency (each
         // candidate is a cache miss somewhere in the input), so it stops early: the near one
-        // at the first copy of goodLength bytes, the far chain after one entry.
-        int nearChain = 4;             // near candidates examined per position at most (1..7)
-        int farChain = 1;              // far-chain entries examined per position
+        // at the first copy of goodLength bytes, the far chain after a few entries.
+        int nearChain = 6;             // near candidates examined per position at most (1..7)
+        int farChain = 3;              // far-chain entries examined per position (1..8)
         uint32_t goodLength = 16;      // a near copy this long ends the near search
         uint32_t niceLength = 64;      // a copy or run this long is taken without weighing others
         unsigned threads = 0;          // worker threads; 0: one per processor
@@ -45,7 +45,7 @@ public:
     using Progress = std::function<void(size_t done, size_t total)>;
 
     OptimalCompressor() : OptimalCompressor(Options()) {}
-    // Throws std::invalid_argument when nearChain is outside 1..7, farChain is below 1,
+    // Throws std::invalid_argument when nearChain is outside 1..7, farChain outside 1..8,
     // niceLength below 8, goodLength below 4 or the segment size is 0.
     explicit OptimalCompressor(Options options);
 

@@ -83,9 +83,14 @@ TEST_F(Workspace, BuildListExtractRoundTripIsByteExactAndReproducible)
 
 TEST_F(Workspace, FastOptionOverridesTheProjectsCompression)
 {
+    // Words in a pseudo-random order: the lazy and the optimal parse take different copies.
+    const char* words[] = {"install ", "archive ", "volume ", "shortcut ", "registry ", "font ", "path "};
     std::string text;
-    for (int i = 0; i < 30000; ++i)
-        text += "abcdefghij"[(i * i) % 10] + std::string(i % 3, ' ');
+    uint32_t seed = 7;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        text += words[(seed >> 16) % 7];
+    }
     write("files/t.txt", text);
     const std::string project = "[product]\nname = \"X\"\n[[files]]\nsource = \"files\"\n";
     write("p.toml", project);
@@ -93,8 +98,8 @@ TEST_F(Workspace, FastOptionOverridesTheProjectsCompression)
     ASSERT_EQ(run(runBuild, {path("p.toml"), "-o", path("fast.exe"), "--stub", path("stub.exe"), "--quiet", "--fast"}), 0);
     write("p.toml", project + "[archive]\ncompression = \"fast\"\n");
     ASSERT_EQ(build("fast-key.exe"), 0) << err_.str();
-    EXPECT_EQ(read("fast.exe"), read("fast-key.exe"));
-    EXPECT_NE(read("best.exe"), read("fast.exe"));   // sizes may round to the same file alignment
+    EXPECT_TRUE(read("fast.exe") == read("fast-key.exe"));
+    EXPECT_FALSE(read("best.exe") == read("fast.exe"));   // sizes may round to the same file alignment
 }
 
 TEST_F(Workspace, AFailedBuildLeavesNoFileBehind)

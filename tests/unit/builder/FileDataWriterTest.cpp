@@ -116,7 +116,8 @@ TEST(FileDataWriter, EachLevelIsItsCompressorsBlock)
     for (int i = 0; i < 3000; ++i)
         files[0].data.push_back(uint8_t("installer archive "[(i * 7) % 18]));
     const std::vector<uint8_t> plain = writeFileData(files, false).bytes;
-    EXPECT_EQ(writeFileData(files, true, CompressionLevel::kFast).bytes, compressBlock(plain.data(), plain.size()));
+    EXPECT_EQ(writeFileData(files, true, CompressionLevel::kFast).bytes,
+              writeBlock(plain.data(), plain.size(), Compressor(Compressor::fastLevel()).parse(plain.data(), plain.size())));
     const std::vector<uint8_t> best = writeBlock(plain.data(), plain.size(), OptimalCompressor().parse(plain.data(), plain.size()));
     EXPECT_EQ(writeFileData(files, true, CompressionLevel::kBest).bytes, best);
     EXPECT_EQ(writeFileData(files, true).bytes, best);

@@ -57,15 +57,32 @@ void putRecord(std::vector<uint8_t>& out, const StoredFile& file)
         throw std::length_error("the file data passes 2 GiB");
 }
 
+// The bytes putRecord appends for the files (at most 2^31 - 1 is asked for: a larger block is
+// refused anyway).
+size_t recordsSize(const std::vector<StoredFile>& files)
+{
+    size_t total = 0;
+    for (const StoredFile& f : files) {
+        total += f.name.size() + 1 + 3 * 4 + f.data.size() + 4 + 6 * 4 + f.text.size() + 1 +
+                 (f.hasShortcut() ? f.shortcutIcon.size() + 1 : 0) + f.shortcutArguments.size() + 1 +
+                 f.destination.size() + 1;
+        if (total > size_t(INT32_MAX))
+            return size_t(INT32_MAX);
+    }
+    return total;
+}
+
 } // namespace
 
-FileDataBlock writeFileData(const std::vector<StoredFile>& files, bool compressed, CompressionLevel level)
+FileDataBlock writeFileData(std::vector<StoredFile> files, bool compressed, CompressionLevel level)
 {
     FileDataBlock result;
     std::vector<uint8_t> plain;
-    for (const StoredFile& file : files) {
+    plain.reserve(recordsSize(files));
+    for (StoredFile& file : files) {
         putRecord(plain, file);
         result.storedSizes.push_back(static_cast<int32_t>(file.data.size()));
+        std::vector<uint8_t>().swap(file.data);
     }
     result.plainSize = plain.size();
     if (compressed && !plain.empty())

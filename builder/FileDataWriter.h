@@ -40,8 +40,9 @@ struct FileDataBlock {
 // and there is at least one byte (an empty block is never compressed: the engine does not
 // decompress it). Throws std::invalid_argument, naming the file, for an empty name, a kind
 // the engine refuses, a text holding a zero byte, or data above kMaxStoredFileSize bytes; and
-// std::length_error when the block passes 2 GiB.
-FileDataBlock writeFileData(const std::vector<StoredFile>& files, bool compressed,
+// std::length_error when the block passes 2 GiB. The files are taken: each one's data is
+// released once it is in the block.
+FileDataBlock writeFileData(std::vector<StoredFile> files, bool compressed,
                             CompressionLevel level = CompressionLevel::kBest);
 
 // The stored block cut into the installer's share and its volume files.

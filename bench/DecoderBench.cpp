@@ -13,7 +13,8 @@
 #include "archive/format/FastTokenDecoder.h"
 #include "archive/format/TokenDecoder.h"
 #include "bench/BenchInput.h"
-#include "builder/Compressor.h"
+#include "builder/BlockWriter.h"
+#include "builder/OptimalCompressor.h"
 #include "core/OutOfMemory.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +29,7 @@ namespace {
 
 struct Sample {
     std::vector<uint8_t> input;
-    std::vector<uint8_t> block;   // the builder's compressed block of input
+    std::vector<uint8_t> block;   // the builder's compressed block of input (its default level)
     std::vector<uint8_t> zlib;    // zlib (level 6) of input
 };
 
@@ -59,7 +60,7 @@ bool prepare(int argc, char** argv)
         std::fprintf(stderr, "decoder_bench: no input bytes in %s\n", input.c_str());
         return false;
     }
-    s.block = compressBlock(s.input.data(), s.input.size());
+    s.block = writeBlock(s.input.data(), s.input.size(), OptimalCompressor().parse(s.input.data(), s.input.size()));
     uLongf zlibSize = compressBound(uLong(s.input.size()));
     s.zlib.resize(zlibSize);
     if (compress2(s.zlib.data(), &zlibSize, s.input.data(), uLong(s.input.size()), 6) != Z_OK)

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr size_t kWindow = size_t(1) << 16;       // positions of one dynamic-program window
-constexpr int kNearBits = 20;                      // the near chain reaches 1 MiB back
+constexpr int kNearBits = 20;                      // the near finder reaches 1 MiB back
 constexpr size_t kNearWindow = size_t(1) << kNearBits;
 constexpr int kNearHashBits = 18;
 // The near finder keeps, for each 4-byte hash, the newest kRowEntries positions in one row
@@ -192,8 +192,9 @@ class SegmentParser {
 public:
     explicit SegmentParser(Shared& shared)
         : sh_(shared), data_(shared.data), size_(shared.size), costs_(shared.costs),
-          nice_(shared.options.niceLength), nearRows_(size_t(kRowEntries) << kNearHashBits), costM_(kWindow + 1), costL_(kWindow + 1), from_(kWindow + 1),
-          distance_(kWindow + 1), litLength_(kWindow + 1), bestL_(kWindow + 1), prevL_(kWindow + 1)
+          nice_(shared.options.niceLength), nearRows_(size_t(kRowEntries) << kNearHashBits), costM_(kWindow + 1),
+          costL_(kWindow + 1), from_(kWindow + 1), distance_(kWindow + 1), litLength_(kWindow + 1),
+          bestL_(kWindow + 1), prevL_(kWindow + 1)
     {
     }
 

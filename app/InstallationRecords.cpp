@@ -59,7 +59,7 @@ UninstallEntryFacts entryFacts(const String& uninstallerPath, const String& shar
     facts.records = &settings.uninstallValues;
     facts.expand = expandPathVariables;
     facts.installLocation = state.installDir;
-    facts.installDate = DateAndTime::Now().FormatDateAndTime();
+    facts.installDate = DateAndTime::Now().DefaultText();
     return facts;
 }
 

@@ -63,6 +63,12 @@ bool appendDateLetter(String& out, const Date& d, char c, bool doubled)
     }
 }
 
+// The hour on the 12-hour clock: 0 is 12, 13 to 23 are 1 to 11.
+int twelveHour(int hour)
+{
+    return hour == 0 ? 12 : (hour > 12 ? hour - 12 : hour);
+}
+
 // One time letter (doubled or not); false when c is not a time letter.
 bool appendTimeLetter(String& out, const Time& t, char c, bool doubled)
 {
@@ -70,11 +76,9 @@ bool appendTimeLetter(String& out, const Time& t, char c, bool doubled)
     case 'H':
         out.AppendFormat(doubled ? "%02d" : "%d", t.hour);
         return true;
-    case 'h': {
-        int h = t.hour == 0 ? 12 : (t.hour > 12 ? t.hour - 12 : t.hour);
-        out.AppendFormat(doubled ? "%02d" : "%d", h);
+    case 'h':
+        out.AppendFormat(doubled ? "%02d" : "%d", twelveHour(t.hour));
         return true;
-    }
     case 'i':
         out.AppendFormat(doubled ? "%02d" : "%d", t.minute);
         return true;
@@ -97,6 +101,34 @@ DateAndTime DateAndTime::Now()
 String DateAndTime::FormatDateAndTime(const char* format) const
 {
     return Format(date, time, format, true);
+}
+
+String DateAndTime::DefaultText() const
+{
+    String out;
+    out.Format("%d/%d/%02d %d:%02d:%02d%s", date.month, date.day, date.year % 100, twelveHour(time.hour),
+               time.minute, time.second, time.hour < 12 ? "a" : "p");
+    return out;
+}
+
+String DateAndTime::LogText() const
+{
+    String out;
+    out.Format("%d-%.3s-%04d %d:%02d:%02d%s", date.day, Date::MonthName(date.month), date.year,
+               twelveHour(time.hour), time.minute, time.second, time.hour < 12 ? "a" : "p");
+    return out;
+}
+
+String DateAndTime::ValueText(bool withDate, bool withTime) const
+{
+    String out;
+    if (withDate)
+        out.Format("%d/%d/%04d", date.month, date.day, date.year);
+    if (withDate && withTime)
+        out.Append(' ');
+    if (withTime)
+        out.AppendFormat("%02d:%02d:%02d", time.hour, time.minute, time.second);
+    return out;
 }
 
 String DateAndTime::Format(const Date& d, const Time& t, const char* format, bool withTime)

@@ -37,6 +37,16 @@ public:
 
     // Both parts written with the format letters; null or "" selects "m/d/y h:ii:ssap".
     String FormatDateAndTime(const char* format = nullptr) const;
+    // The forms in use, written directly, so that a program that needs only these leaves out
+    // the format-letter language and its English words:
+    //   DefaultText   FormatDateAndTime()                    "3/5/07 2:07:09p"
+    //   LogText       FormatDateAndTime("d-M-yy h:ii:ssap")  "5-Mar-2007 2:07:09p"
+    //   ValueText     the value conversions: the date as "m/d/yy" ("3/5/2007") when withDate,
+    //                 the time as "HH:ii:ss" ("14:07:09") when withTime, a blank between them
+    //                 when both; empty (no buffer) when neither.
+    String DefaultText() const;
+    String LogText() const;
+    String ValueText(bool withDate, bool withTime) const;
 
     // Reads a date (Date::ParseDate, month first), then after one optional ',' a time
     // (Time::ParseTime); when no date is read, the time from the start of the text. True when

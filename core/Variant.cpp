@@ -334,13 +334,7 @@ String Variant::AsText() const
     case kStorageDateTime: {
         bool date = type_ != kTime && !dateTime_.date.IsInvalid();
         bool time = type_ != kDate && !dateTime_.time.IsInvalid();
-        if (date && time)
-            return dateTime_.FormatDateAndTime("m/d/yy HH:ii:ss");
-        if (date)
-            return dateTime_.date.FormatDate("m/d/yy");
-        if (time)
-            return dateTime_.time.FormatTime("HH:ii:ss");
-        return String();
+        return dateTime_.ValueText(date, time); // "m/d/yy HH:ii:ss", "m/d/yy", "HH:ii:ss"
     }
     default:
         return String();

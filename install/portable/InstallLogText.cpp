@@ -16,7 +16,7 @@ String installLogText(const InstallLogFacts& facts)
 {
     String text;
     text.Format("\r\nInstallation log for: %s\r\n", facts.productName.CStr());
-    text.AppendFormat("Install date: %s\r\n", DateAndTime::Now().FormatDateAndTime("d-M-yy h:ii:ssap").CStr());
+    text.AppendFormat("Install date: %s\r\n", DateAndTime::Now().LogText().CStr());
     if (facts.uninstallSupport)
         text.AppendFormat("Install type: %s\r\n", facts.reinstall ? "Reinstall" : "New");
     text.AppendFormat("Install location: %s\r\n", facts.installDir.CStr());

@@ -60,6 +60,32 @@ TEST(DateAndTime, TwelveHourClock)
     EXPECT_STREQ("2:07:09p", Time(14, 7, 9).FormatTime().CStr());
 }
 
+TEST(DateAndTime, DirectTextsMatchTheirFormats)
+{
+    FixedClock clock(2026);
+    const DateAndTime cases[] = {
+        march5th2007(),
+        march5th2007(0, 0, 0),
+        march5th2007(12, 59, 5),
+        march5th2007(23, 5, 59),
+        DateAndTime(Date(1, 31, 2000), Time(9, 30, 0)),
+        DateAndTime(Date(12, 1, 1999), Time(13, 0, 7)),
+        DateAndTime(Date(5, 9, 2105), Time(11, 11, 11)),
+        DateAndTime(Date(9, 10, 1905), Time(1, 2, 3)),
+        DateAndTime(), // no date, no time
+    };
+    for (const DateAndTime& t : cases) {
+        const String expectedDefault = t.FormatDateAndTime();
+        const String expectedLog = t.FormatDateAndTime("d-M-yy h:ii:ssap");
+        EXPECT_STREQ(expectedDefault.CStr(), t.DefaultText().CStr());
+        EXPECT_STREQ(expectedLog.CStr(), t.LogText().CStr());
+        EXPECT_STREQ(t.FormatDateAndTime("m/d/yy HH:ii:ss").CStr(), t.ValueText(true, true).CStr());
+        EXPECT_STREQ(t.date.FormatDate("m/d/yy").CStr(), t.ValueText(true, false).CStr());
+        EXPECT_STREQ(t.time.FormatTime("HH:ii:ss").CStr(), t.ValueText(false, true).CStr());
+        EXPECT_EQ(nullptr, t.ValueText(false, false).Data());
+    }
+}
+
 TEST(DateAndTime, YearWordsOfShortYears)
 {
     FixedClock clock(2026);

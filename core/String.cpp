@@ -87,6 +87,11 @@ const char* String::emptyText()
     return empty;
 }
 
+const char* String::CStr() const
+{
+    return data_ ? data_ : emptyText();
+}
+
 // ---------------------------------------------------------------- size and buffer
 
 void String::Clear()

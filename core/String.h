@@ -72,8 +72,12 @@ public:
     // ---------------------------------------------------------------- size and buffer
     // Releases the buffer: data null, length 0, capacity 0.
     void Clear();
-    // The text; a static empty text when data is null. Never null.
-    const char* CStr() const { return data_ ? data_ : emptyText(); }
+    // The text; a static empty text when data is null. Never null. Out of line (also at link
+    // time): inlined, its test would be repeated at some two hundred calls in the engine.
+#if defined(__GNUC__)
+    __attribute__((noinline))
+#endif
+    const char* CStr() const;
     // The buffer itself; null for a string without one.
     char* Data() { return data_; }
     const char* Data() const { return data_; }

@@ -88,14 +88,9 @@ public:
     const T* end() const { return begin() + count_; }
 
     // Inserts value at i clipped to 0 .. Count(); returns the new element.
-    T& InsertAt(int i, const T& value)
-    {
-        T copy = value;  // value may live in this vector's buffer
-        T* slot = openSlot(clip(i, 0, count_));
-        *slot = copy;
-        return *slot;
-    }
-    T& Append(const T& value) { return InsertAt(count_, value); }
+    T& InsertAt(int i, const T& value) { return insert(clip(i, 0, count_), value); }
+    // Appending needs no clipping: written so, the compiler leaves out the other openings.
+    T& Append(const T& value) { return insert(count_, value); }
     T& Prepend(const T& value) { return InsertAt(0, value); }
 
     // Removes element i; fatal unless 0 <= i < Count(). The shorter side moves.
@@ -223,6 +218,14 @@ private:
             vectorIndexError(typeSignature<T>(), i, count_);
     }
 
+    // Puts value at i (0 <= i <= count).
+    T& insert(int i, const T& value)
+    {
+        T copy = value;  // value may live in this vector's buffer
+        T* slot = openSlot(i);
+        *slot = copy;
+        return *slot;
+    }
     // Makes room for a new element i (0 <= i <= count) and returns its slot.
     T* openSlot(int i)
     {
@@ -343,24 +346,12 @@ public:
 
     // Inserts a copy of value (or value itself, moved) at i clipped to 0 .. Count(); returns
     // the new element. value may be an element of this vector.
-    T& InsertAt(int i, const T& value)
-    {
-        if (items_ && &value >= items_ && &value < items_ + count_) {
-            T copy(value);
-            return place(clip(i, 0, count_), std::move(copy));
-        }
-        return place(clip(i, 0, count_), value);
-    }
-    T& InsertAt(int i, T&& value)
-    {
-        if (items_ && &value >= items_ && &value < items_ + count_) {
-            T copy(std::move(value));
-            return place(clip(i, 0, count_), std::move(copy));
-        }
-        return place(clip(i, 0, count_), std::move(value));
-    }
-    T& Append(const T& value) { return InsertAt(count_, value); }
-    T& Append(T&& value) { return InsertAt(count_, std::move(value)); }
+    T& InsertAt(int i, const T& value) { return insert(clip(i, 0, count_), value); }
+    T& InsertAt(int i, T&& value) { return insert(clip(i, 0, count_), std::move(value)); }
+    // Appending needs no clipping: written so, the compiler leaves out the shifting of
+    // later elements.
+    T& Append(const T& value) { return insert(count_, value); }
+    T& Append(T&& value) { return insert(count_, std::move(value)); }
     T& Prepend(const T& value) { return InsertAt(0, value); }
     T& Prepend(T&& value) { return InsertAt(0, std::move(value)); }
 
@@ -486,6 +477,24 @@ private:
         items_ = fresh;
         capacity_ = capacity;
     }
+    // Puts value at i (0 <= i <= count); value may be an element of this vector.
+    T& insert(int i, const T& value)
+    {
+        if (holds(value)) {
+            T copy(value);
+            return place(i, std::move(copy));
+        }
+        return place(i, value);
+    }
+    T& insert(int i, T&& value)
+    {
+        if (holds(value)) {
+            T copy(std::move(value));
+            return place(i, std::move(copy));
+        }
+        return place(i, std::move(value));
+    }
+    bool holds(const T& value) const { return items_ && &value >= items_ && &value < items_ + count_; }
     // Puts value at i (0 <= i <= count); value is not an element of this vector.
     template <typename V>
     T& place(int i, V&& value)

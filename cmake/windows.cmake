@@ -31,6 +31,17 @@ foreach(t ${QUIV_ENGINE_TARGETS})
     set_property(TARGET ${t} PROPERTY INTERPROCEDURAL_OPTIMIZATION ON)
   endif()
 endforeach()
+# Functions called from one place are not inlined there (about 2.3 KB of the i686 engine, 0.5 KB
+# of the x86_64 one): merged into their callers they made a few very large functions whose
+# locals no longer fit in registers or in short stack offsets. The archive format's code
+# (the block decoder, whose hot loop is built from such functions) keeps the inlining, so its
+# code is unchanged. The flags are recorded per function, so the link keeps them apart.
+foreach(t quiv_core quiv_portable quiv_engine)
+  get_target_property(type ${t} TYPE)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    target_compile_options(${t} PRIVATE -fno-inline-functions-called-once)
+  endif()
+endforeach()
 # GCC 12's link-time pass that drops unused parameters (IPA-SRA) fails with an internal
 # compiler error on Vector's element placement once the file-extraction code is linked in;
 # every program linked from the engine's code goes without that pass.
@@ -66,7 +77,7 @@ list(APPEND QSX_LINK -flto-partition=one)
 if(EXISTS ${CMAKE_SOURCE_DIR}/app/WinMain.cpp)
   add_executable(qsx WIN32 ${QSX_ENTRY} ${QSX_RESOURCES})
   set_property(TARGET qsx PROPERTY INTERPROCEDURAL_OPTIMIZATION ON)
-  target_compile_options(qsx PRIVATE ${QUIV_ENGINE_FLAGS})
+  target_compile_options(qsx PRIVATE ${QUIV_ENGINE_FLAGS} -fno-inline-functions-called-once)
   target_link_libraries(qsx PRIVATE quiv_engine)
   target_link_options(qsx PRIVATE ${QUIV_WIN_LINK} ${QSX_LINK} -s)
 endif()

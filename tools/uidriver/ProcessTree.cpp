@@ -11,6 +11,11 @@ ULONGLONG creationTime(HANDLE process) {
     return (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
 }
 
+// Wine's desktop process (explorer.exe), which the first window of a session starts when the
+// desktop of an earlier program has ended: it is started by the program but is not its work,
+// and it stays for the session.
+bool isDesktop(const PROCESSENTRY32& entry) { return _stricmp(entry.szExeFile, "explorer.exe") == 0; }
+
 }  // namespace
 
 ProcessTree::ProcessTree(DWORD rootId, HANDLE root) {
@@ -35,7 +40,7 @@ void ProcessTree::Refresh() {
         for (BOOL more = Process32First(snapshot, &entry); more && count_ < kMaxProcesses;
              more = Process32Next(snapshot, &entry)) {
             int parent = IndexOf(entry.th32ParentProcessID);
-            if (parent < 0 || Contains(entry.th32ProcessID)) continue;
+            if (parent < 0 || Contains(entry.th32ProcessID) || isDesktop(entry)) continue;
             HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION,
                                    FALSE, entry.th32ProcessID);
             ULONGLONG created = creationTime(h);

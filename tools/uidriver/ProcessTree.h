@@ -14,7 +14,8 @@ public:
     ProcessTree(const ProcessTree&) = delete;
     ProcessTree& operator=(const ProcessTree&) = delete;
 
-    // Adds the processes whose parent is in the tree (and theirs). Processes already in the
+    // Adds the processes whose parent is in the tree (and theirs), but for the desktop process
+    // (explorer.exe) that a program's first window may start. Processes already in the
     // tree stay, even once they have ended. Process ids are reused quickly, so a process
     // counts as a child only when it was created after its parent: the system's long-lived
     // processes may name a parent id that a program of the tree now carries.

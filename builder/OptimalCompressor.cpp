@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
@@ -35,6 +36,7 @@ constexpr size_t kFarRing = 64;   // > kFarStage * (kMaxFarChain + 1), a power o
 constexpr int kFarMinHashBits = 12;
 constexpr int kFarMaxHashBits = 22;
 constexpr size_t kFarPrefix = 8;                   // bytes hashed for the far chain
+constexpr size_t kNoAnchor = SIZE_MAX;
 // A near copy this long makes the far chain not worth searching: a longer far copy, if any, is
 // found again at the next positions, where the near copy is shorter.
 constexpr size_t kFarSkip = 32;
@@ -116,19 +118,28 @@ struct Costs {
 };
 
 // What every worker reads: the input, the far chain, the costs; and the progress count.
+//
+// The far chain links items: with spacing 1 every position that has 8 bytes to hash is an item
+// (item i is position i); with a larger spacing only some are, chosen by their bytes (so that
+// both copies of the same bytes choose alike), at least `spacing` apart. A position's far
+// candidates come from its anchor, the first item at or after it.
 struct Shared {
     const OptimalCompressor::Options& options;
     const uint8_t* data;
     size_t size;
     Costs costs;
     unsigned threads;               // worker threads at most
-    std::vector<int32_t> farPrev;   // the previous position with the same 8-byte hash, or -1
+    uint32_t spacing;
+    std::vector<int32_t> farPrev;   // per item: the previous item with the same 8-byte hash, or -1
+    std::vector<int32_t> farPos;    // per item, spacing > 1: its position
     std::atomic<size_t> done{0};
 
     Shared(const OptimalCompressor::Options& o, const uint8_t* d, size_t n)
         : options(o), data(d), size(n), costs(o.niceLength),
-          threads(std::max(1u, o.threads ? o.threads : std::thread::hardware_concurrency()))
+          threads(std::max(1u, o.threads ? o.threads : std::thread::hardware_concurrency())),
+          spacing(o.farSpacing ? o.farSpacing : OptimalCompressor::automaticFarSpacing(n))
     {
+        chooseItems();
         buildFarChain();
     }
 
@@ -137,27 +148,80 @@ struct Shared {
         return uint32_t((load64(data + i) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
     }
 
-    // Links every position to the previous one with the same 8-byte hash. The input is cut
-    // into one piece per thread, each linked with a head table of its own; then the first
-    // position of each hash in a piece is linked to the last one before the piece.
+    size_t items() const { return farPrev.size(); }
+    size_t itemPosition(int32_t item) const { return spacing == 1 ? size_t(item) : size_t(farPos[size_t(item)]); }
+    // The first item at or after pos (items() when there is none).
+    size_t anchorOf(size_t pos) const
+    {
+        if (spacing == 1)
+            return std::min(pos, items());
+        return size_t(std::lower_bound(farPos.begin(), farPos.end(), int32_t(std::min<size_t>(pos, INT32_MAX))) -
+                      farPos.begin());
+    }
+
+    // With spacing > 1, the items are the positions whose hash (of their 8 bytes, another than
+    // the chain's) is below every other within spacing - 1 positions either side. Whether a
+    // position is one depends only on the bytes around it, so two copies of the same bytes have
+    // the same items (but within spacing of their ends); and items are at least spacing apart.
+    // A pass with a stack of the positions whose hash is below every later one so far.
+    void chooseItems()
+    {
+        const size_t last = size >= kFarPrefix ? size - kFarPrefix + 1 : 0;   // positions that hash
+        if (spacing == 1) {
+            farPrev.assign(last, -1);
+            return;
+        }
+        struct Entry {
+            uint64_t hash;
+            size_t pos;
+            bool lowest;   // below every hash within reach before it
+        };
+        const size_t reach = spacing - 1;
+        std::deque<Entry> stack;   // positions within reach of the one looked at, hashes rising
+        farPos.reserve(last / spacing + 1);
+        for (size_t i = 0; i < last; ++i) {
+            // A position that nothing within reach after it undercut is an item if nothing
+            // within reach before it did.
+            while (!stack.empty() && stack.front().pos + reach < i) {
+                if (stack.front().lowest)
+                    farPos.push_back(int32_t(stack.front().pos));
+                stack.pop_front();
+            }
+            const uint64_t hash = load64(data + i) * 0xC2B2AE3D27D4EB4Full;
+            bool lowest = true;
+            while (!stack.empty() && stack.back().hash >= hash) {
+                lowest = lowest && stack.back().hash > hash;
+                stack.pop_back();
+            }
+            stack.push_back({hash, i, lowest && stack.empty()});
+        }
+        for (const Entry& e : stack) {
+            if (e.lowest)
+                farPos.push_back(int32_t(e.pos));
+        }
+        farPrev.assign(farPos.size(), -1);
+    }
+
+    // Links every item to the previous one with the same 8-byte hash. The items are cut into
+    // one piece per thread, each linked with a head table of its own; then the first item of
+    // each hash in a piece is linked to the last one before the piece.
     void buildFarChain()
     {
+        const size_t count = items();
         int bits = kFarMinHashBits;
-        while (bits < kFarMaxHashBits && (size_t(1) << bits) < size)
+        while (bits < kFarMaxHashBits && (size_t(1) << bits) < count)
             ++bits;
-        const size_t last = size >= kFarPrefix ? size - kFarPrefix + 1 : 0;   // positions that hash
-        farPrev.assign(size, -1);
-        const size_t pieces = std::max<size_t>(1, std::min<size_t>(threads, last / (size_t(1) << 20)));
+        const size_t pieces = std::max<size_t>(1, std::min<size_t>(threads, count / (size_t(1) << 20)));
         std::vector<std::vector<int32_t>> heads(pieces, std::vector<int32_t>(size_t(1) << bits, -1));
         const auto piece = [&](size_t p) {
-            const size_t begin = last * p / pieces, end = last * (p + 1) / pieces;
+            const size_t begin = count * p / pieces, end = count * (p + 1) / pieces;
             std::vector<int32_t>& head = heads[p];
-            for (size_t i = begin; i < end; ++i) {
-                if (i + kRowPrefetch < end)
-                    prefetch(&head[farHash(i + kRowPrefetch, bits)]);
-                const uint32_t h = farHash(i, bits);
-                farPrev[i] = head[h];
-                head[h] = int32_t(i);
+            for (size_t k = begin; k < end; ++k) {
+                if (k + kRowPrefetch < end)
+                    prefetch(&head[farHash(itemPosition(int32_t(k + kRowPrefetch)), bits)]);
+                const uint32_t h = farHash(itemPosition(int32_t(k)), bits);
+                farPrev[k] = head[h];
+                head[h] = int32_t(k);
             }
         };
         std::vector<std::thread> workers;
@@ -168,11 +232,11 @@ struct Shared {
             w.join();
         // heads[0] becomes the table after every piece so far.
         for (size_t p = 1; p < pieces; ++p) {
-            const size_t begin = last * p / pieces, end = last * (p + 1) / pieces;
+            const size_t begin = count * p / pieces, end = count * (p + 1) / pieces;
             std::vector<int32_t>& before = heads[0];
-            for (size_t i = begin; i < end; ++i) {
-                if (farPrev[i] < 0)
-                    farPrev[i] = before[farHash(i, bits)];
+            for (size_t k = begin; k < end; ++k) {
+                if (farPrev[k] < 0)
+                    farPrev[k] = before[farHash(itemPosition(int32_t(k)), bits)];
             }
             for (size_t h = 0; h < before.size(); ++h) {
                 if (heads[p][h] >= 0)
@@ -203,6 +267,8 @@ public:
     {
         std::fill(nearRows_.begin(), nearRows_.end(), -1);
         inserted_ = begin > kNearWindow ? begin - kNearWindow : 0;
+        anchor_ = sh_.anchorOf(inserted_);
+        std::fill(std::begin(ringAhead_), std::end(ringAhead_), kNoAnchor);   // nothing staged yet
         runEnd_ = begin;
         nextSearch_ = begin;
         lastSearch_ = begin;
@@ -246,26 +312,58 @@ private:
         const int links = sh_.options.farChain;
         for (int j = 0; j < links; ++j) {
             const size_t p = q + kFarStage * size_t(links - j + 1);
-            if (p + kFarPrefix > size_)
-                continue;
-            int32_t* ring = farRing_[p & (kFarRing - 1)];
-            const int32_t c = j == 0 ? sh_.farPrev[p] : ring[j - 1] >= 0 ? sh_.farPrev[size_t(ring[j - 1])] : -1;
+            const size_t slot = p & (kFarRing - 1);
+            int32_t* ring = farRing_[slot];
+            int32_t c;
+            if (j == 0) {
+                if (sh_.spacing > 1)
+                    while (anchor_ < sh_.items() && size_t(sh_.farPos[anchor_]) < p)
+                        ++anchor_;
+                const size_t anchor = sh_.spacing == 1 ? p : anchor_;
+                if (anchor >= sh_.items()) {
+                    ringAhead_[slot] = kNoAnchor;
+                    continue;
+                }
+                ringAhead_[slot] = sh_.itemPosition(int32_t(anchor)) - p;
+                c = sh_.farPrev[anchor];
+            } else {
+                if (ringAhead_[slot] == kNoAnchor)
+                    continue;
+                const int32_t before = ring[j - 1];
+                c = before >= 0 ? sh_.farPrev[size_t(before)] : -1;
+                if (before >= 0 && sh_.spacing > 1 && size_t(sh_.farPos[size_t(before)]) >= ringAhead_[slot])
+                    prefetch(data_ + (size_t(sh_.farPos[size_t(before)]) - ringAhead_[slot]));
+            }
             ring[j] = c;
             if (c >= 0) {
                 prefetch(&sh_.farPrev[size_t(c)]);
-                prefetch(data_ + c);
+                if (sh_.spacing == 1) {
+                    prefetch(data_ + c);
+                } else {
+                    prefetch(&sh_.farPos[size_t(c)]);
+                }
             }
         }
     }
 
-    // The far candidates of pos, nearest first, -1 after the last: from the ring where every
-    // link was staged (not for the first positions of the input), else read now.
-    const int32_t* farCandidates(size_t pos, int32_t* read) const
+    // The far candidates of pos, as items (a copy from each starts `ahead` bytes before the
+    // item's position), nearest first, -1 after the last; ahead is kNoAnchor when pos has no
+    // anchor. From the ring where every link was staged (not for the first positions of the
+    // input), else read now.
+    const int32_t* farCandidates(size_t pos, int32_t* read, size_t& ahead) const
     {
         const int links = sh_.options.farChain;
-        if (pos >= kFarStage * size_t(links + 1))
+        if (pos >= kFarStage * size_t(links + 1)) {
+            ahead = ringAhead_[pos & (kFarRing - 1)];
             return farRing_[pos & (kFarRing - 1)];
-        int32_t c = sh_.farPrev[pos];
+        }
+        const size_t anchor = sh_.anchorOf(pos);
+        if (anchor >= sh_.items()) {
+            ahead = kNoAnchor;
+            return read;
+        }
+        ahead = sh_.itemPosition(int32_t(anchor)) - pos;
+        int32_t c = sh_.farPrev[anchor];
         for (int j = 0; j < links; ++j) {
             read[j] = c;
             c = c >= 0 ? sh_.farPrev[size_t(c)] : -1;
@@ -324,12 +422,19 @@ private:
             if (count == before)
                 break;
         }
-        if (limit < kFarPrefix || best >= kFarSkip)
+        if (best >= kFarSkip)
             return count;
+        // A far copy reaches the 8 hashed bytes of the anchor.
         int32_t read[kMaxFarChain];
-        const int32_t* far = farCandidates(pos, read);
+        size_t ahead;
+        const int32_t* far = farCandidates(pos, read, ahead);
+        if (ahead == kNoAnchor || limit < ahead + kFarPrefix)
+            return count;
         for (int j = 0; j < sh_.options.farChain && far[j] >= 0; ++j) {
-            const size_t from = size_t(far[j]);
+            const size_t at = sh_.itemPosition(far[j]);
+            if (at < ahead)
+                break;
+            const size_t from = at - ahead;
             if (pos - from >= searched && !consider(pos, from, limit, best, out, count))
                 return count;
         }
@@ -498,6 +603,8 @@ private:
     const Costs& costs_;
     size_t nice_;
     int32_t farRing_[kFarRing][kMaxFarChain] = {};   // staged far candidates by position
+    size_t ringAhead_[kFarRing] = {};                 // their anchor's distance ahead, or kNoAnchor
+    size_t anchor_ = 0;   // spacing > 1: the anchor of the position staged last
     std::vector<int32_t> nearRows_;   // kRowEntries positions per 4-byte hash, newest first, -1 free
     size_t inserted_ = 0;
     size_t runEnd_ = 0;
@@ -568,10 +675,17 @@ std::vector<std::vector<CompressedToken>> parseSegments(Shared& shared, const Op
 OptimalCompressor::OptimalCompressor(Options options) : options_(options)
 {
     if (options_.nearChain < 1 || options_.nearChain >= kRowEntries || options_.farChain < 1 ||
-        options_.farChain > kMaxFarChain ||
+        options_.farChain > kMaxFarChain || options_.farSpacing > 64 ||
         options_.niceLength < 8 || options_.segmentSize == 0 || options_.goodLength < size_t(kMinCopyLength))
-        throw std::invalid_argument("OptimalCompressor: near chain outside 1..7, far chain outside 1..8, nice length "
-                                    "below 8, good length below 4 or segment size 0");
+        throw std::invalid_argument("OptimalCompressor: near chain outside 1..7, far chain outside 1..8, far spacing "
+                                    "above 64, nice length below 8, good length below 4 or segment size 0");
+}
+
+uint32_t OptimalCompressor::automaticFarSpacing(size_t size)
+{
+    const size_t every = size_t(256) << 20;   // 4 bytes per position
+    const size_t per = size_t(128) << 20;     // 8 bytes per item
+    return size <= every ? 1 : uint32_t((size + per - 1) / per);
 }
 
 std::vector<CompressedToken> OptimalCompressor::parse(const uint8_t* data, size_t size, const Progress& progress) const
@@ -582,6 +696,7 @@ std::vector<CompressedToken> OptimalCompressor::parse(const uint8_t* data, size_
     if (size > 0) {
         Shared shared(options_, data, size);
         std::vector<std::vector<CompressedToken>> parts = parseSegments(shared, progress);
+        std::vector<int32_t>().swap(shared.farPrev);   // not held while the parts are joined
         size_t count = 0;
         for (const auto& p : parts)
             count += p.size();

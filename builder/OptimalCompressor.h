@@ -15,7 +15,8 @@
 // reach back into all of the input before it. Within a segment the program runs over windows of
 // 64 KiB, and a copy or run of at least niceLength bytes is taken whole at once.
 //
-// Memory: 4 bytes per input byte (the far chain) plus the tokens (12 bytes each), and a fixed
+// Memory: the far chain, 4 bytes per input byte up to 256 MiB of input and at most 1 GiB above
+// (it then links only some positions); the tokens (12 bytes each); and a fixed
 // amount: up to 16 MiB per thread for the far chain's heads while it is linked, about 12 MiB
 // per worker thread.
 
@@ -34,6 +35,11 @@ public:
         // at the first copy of goodLength bytes, the far chain after a few entries.
         int nearChain = 6;             // near candidates examined per position at most (1..7)
         int farChain = 3;              // far-chain entries examined per position (1..8)
+        // The far chain links positions at least farSpacing apart (1..64). 1: every position,
+        // 4 bytes each. More: a position in about farSpacing + 2, chosen by its bytes, 8 bytes
+        // each; a far copy is found when it is some farSpacing + 10 bytes long or more.
+        // 0: automaticFarSpacing of the input's size.
+        uint32_t farSpacing = 0;
         uint32_t goodLength = 16;      // a near copy this long ends the near search
         uint32_t niceLength = 64;      // a copy or run this long is taken without weighing others
         unsigned threads = 0;          // worker threads; 0: one per processor
@@ -46,8 +52,12 @@ public:
 
     OptimalCompressor() : OptimalCompressor(Options()) {}
     // Throws std::invalid_argument when nearChain is outside 1..7, farChain outside 1..8,
-    // niceLength below 8, goodLength below 4 or the segment size is 0.
+    // farSpacing above 64, niceLength below 8, goodLength below 4 or the segment size is 0.
     explicit OptimalCompressor(Options options);
+
+    // The far spacing for an input of size bytes: 1 up to 256 MiB; above, the least that keeps
+    // the far chain within 1 GiB (3 just above 256 MiB, 8 at 1 GiB, 16 at 2 GiB).
+    static uint32_t automaticFarSpacing(size_t size);
 
     // The tokens for size bytes at data; they cover it exactly, in order, and writeBlock
     // accepts them. Empty for size 0. Throws std::length_error when size exceeds 2^31 - 1 and

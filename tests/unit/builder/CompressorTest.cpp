@@ -111,6 +111,13 @@ OptimalCompressor::Options smallSegments()
     return o;
 }
 
+OptimalCompressor::Options farSpacing(uint32_t spacing)
+{
+    OptimalCompressor::Options o = smallSegments();
+    o.farSpacing = spacing;
+    return o;
+}
+
 Compressor::Options greedy()
 {
     Compressor::Options o;
@@ -126,7 +133,8 @@ class EveryCompressor : public ::testing::TestWithParam<NamedParse> {};
 INSTANTIATE_TEST_SUITE_P(Compressors, EveryCompressor,
                          ::testing::Values(NamedParse{"lazy", lazyParse({})}, NamedParse{"greedy", lazyParse(greedy())},
                                            NamedParse{"optimal", optimalParse({})},
-                                           NamedParse{"optimalSmallSegments", optimalParse(smallSegments())}),
+                                           NamedParse{"optimalSmallSegments", optimalParse(smallSegments())},
+                                           NamedParse{"optimalFarSpacing4", optimalParse(farSpacing(4))}),
                          [](const ::testing::TestParamInfo<NamedParse>& info) { return std::string(info.param.name); });
 
 TEST_P(EveryCompressor, RoundTripsEveryKindOfInput)
@@ -161,14 +169,32 @@ TEST(OptimalCompressor, FindsCopiesBeyondTheNearWindow)
 {
     // The chunk comes back 2.5 MB later, past the near finder's reach: one copy. With two
     // threads the far chain is linked in two pieces, the chunk in the first, its copy in the
-    // second.
+    // second. A far chain that links only some positions finds it too, wherever the two
+    // copies start.
     const std::string chunk = randomBytes(20000, 21);
-    const std::string input = chunk + randomBytes(2500000, 22) + chunk;
-    for (unsigned threads : {1u, 2u}) {
-        OptimalCompressor::Options options;
-        options.threads = threads;
-        EXPECT_GT(chunk.size() + 2500000 + 400, roundTrip(input, optimalParse(options), "far copy")) << threads;
+    const std::string input = "x" + chunk + randomBytes(2500000, 22) + "yz" + chunk;
+    for (uint32_t spacing : {1u, 4u, 64u}) {
+        for (unsigned threads : {1u, 2u}) {
+            OptimalCompressor::Options options;
+            options.threads = threads;
+            options.farSpacing = spacing;
+            EXPECT_GT(chunk.size() + 2500000 + 400, roundTrip(input, optimalParse(options), "far copy"))
+                << "spacing " << spacing << ", threads " << threads;
+        }
     }
+}
+
+TEST(OptimalCompressor, FarSpacingKeepsTheFarChainWithinOneGiB)
+{
+    const size_t MiB = size_t(1) << 20;
+    const std::pair<size_t, uint32_t> cases[] = {
+        {0, 1}, {256 * MiB, 1}, {256 * MiB + 1, 3}, {512 * MiB, 4}, {1024 * MiB, 8}, {0x7FFFFFFF, 16},
+    };
+    for (const auto& [size, spacing] : cases)
+        EXPECT_EQ(spacing, OptimalCompressor::automaticFarSpacing(size)) << size;
+    OptimalCompressor::Options options;
+    options.farSpacing = 65;
+    EXPECT_THROW(OptimalCompressor{options}, std::invalid_argument);
 }
 
 TEST(OptimalCompressor, ReportsProgressUpToTheWholeInput)

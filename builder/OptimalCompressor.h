@@ -56,7 +56,8 @@ public:
     explicit OptimalCompressor(Options options);
 
     // The far spacing for an input of size bytes: 1 up to 256 MiB; above, the least that keeps
-    // the far chain within 1 GiB (3 just above 256 MiB, 8 at 1 GiB, 16 at 2 GiB).
+    // the far chain within 1 GiB (3 just above 256 MiB, 8 at 1 GiB, 16 at 2 GiB). On the bench
+    // payload, spacing 2 makes the block 0.1 % larger, 4 0.7 %, 16 2.2 %.
     static uint32_t automaticFarSpacing(size_t size);
 
     // The tokens for size bytes at data; they cover it exactly, in order, and writeBlock

@@ -167,20 +167,24 @@ TEST(OptimalCompressor, OneThreadAndTwoGiveTheSameBlock)
 
 TEST(OptimalCompressor, FindsCopiesBeyondTheNearWindow)
 {
-    // The chunk comes back 2.5 MB later, past the near finder's reach: one copy. With two
-    // threads the far chain is linked in two pieces, the chunk in the first, its copy in the
-    // second. A far chain that links only some positions finds it too, wherever the two
-    // copies start.
+    // The chunk comes back megabytes later, past the near finder's reach: one copy. With two
+    // threads a far chain of two million links or more is linked in two pieces, the chunk in
+    // the first, its copy in the second. A far chain that links only some positions finds it
+    // too, wherever the two copies start.
+    struct Case {
+        uint32_t spacing;
+        size_t gap;
+        unsigned threads;
+    };
+    const Case cases[] = {{1, 2500000, 1}, {1, 2500000, 2}, {2, 7000000, 2}, {64, 2500000, 1}};
     const std::string chunk = randomBytes(20000, 21);
-    const std::string input = "x" + chunk + randomBytes(2500000, 22) + "yz" + chunk;
-    for (uint32_t spacing : {1u, 4u, 64u}) {
-        for (unsigned threads : {1u, 2u}) {
-            OptimalCompressor::Options options;
-            options.threads = threads;
-            options.farSpacing = spacing;
-            EXPECT_GT(chunk.size() + 2500000 + 400, roundTrip(input, optimalParse(options), "far copy"))
-                << "spacing " << spacing << ", threads " << threads;
-        }
+    for (const Case& c : cases) {
+        const std::string input = "x" + chunk + randomBytes(c.gap, 22) + "yz" + chunk;
+        OptimalCompressor::Options options;
+        options.threads = c.threads;
+        options.farSpacing = c.spacing;
+        EXPECT_GT(chunk.size() + c.gap + 400, roundTrip(input, optimalParse(options), "far copy"))
+            << "spacing " << c.spacing << ", threads " << c.threads;
     }
 }
 

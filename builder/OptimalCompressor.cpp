@@ -149,7 +149,6 @@ struct Shared {
     }
 
     size_t items() const { return farPrev.size(); }
-    size_t itemPosition(int32_t item) const { return spacing == 1 ? size_t(item) : size_t(farPos[size_t(item)]); }
     // The first item at or after pos (items() when there is none).
     size_t anchorOf(size_t pos) const
     {
@@ -207,6 +206,16 @@ struct Shared {
     // each hash in a piece is linked to the last one before the piece.
     void buildFarChain()
     {
+        if (spacing == 1)
+            linkItems([](size_t k) { return k; });
+        else
+            linkItems([this](size_t k) { return size_t(farPos[k]); });
+    }
+
+    // position(k): item k's position.
+    template <typename Position>
+    void linkItems(Position position)
+    {
         const size_t count = items();
         int bits = kFarMinHashBits;
         while (bits < kFarMaxHashBits && (size_t(1) << bits) < count)
@@ -218,8 +227,8 @@ struct Shared {
             std::vector<int32_t>& head = heads[p];
             for (size_t k = begin; k < end; ++k) {
                 if (k + kRowPrefetch < end)
-                    prefetch(&head[farHash(itemPosition(int32_t(k + kRowPrefetch)), bits)]);
-                const uint32_t h = farHash(itemPosition(int32_t(k)), bits);
+                    prefetch(&head[farHash(position(k + kRowPrefetch), bits)]);
+                const uint32_t h = farHash(position(k), bits);
                 farPrev[k] = head[h];
                 head[h] = int32_t(k);
             }
@@ -236,7 +245,7 @@ struct Shared {
             std::vector<int32_t>& before = heads[0];
             for (size_t k = begin; k < end; ++k) {
                 if (farPrev[k] < 0)
-                    farPrev[k] = before[farHash(itemPosition(int32_t(k)), bits)];
+                    farPrev[k] = before[farHash(position(k), bits)];
             }
             for (size_t h = 0; h < before.size(); ++h) {
                 if (heads[p][h] >= 0)
@@ -251,7 +260,18 @@ struct Match {
     uint32_t length, distance;
 };
 
+// Appends t, joining it to a literal run before it.
+void appendToken(std::vector<CompressedToken>& out, const CompressedToken& t)
+{
+    if (t.kind == CompressedToken::kLiterals && !out.empty() && out.back().kind == CompressedToken::kLiterals)
+        out.back().length += t.length;
+    else
+        out.push_back(t);
+}
+
 // Parses segments of the input: one per worker thread, reused from segment to segment.
+// kEveryPosition: the far chain links every position (spacing 1).
+template <bool kEveryPosition>
 class SegmentParser {
 public:
     explicit SegmentParser(Shared& shared)
@@ -267,8 +287,10 @@ public:
     {
         std::fill(nearRows_.begin(), nearRows_.end(), -1);
         inserted_ = begin > kNearWindow ? begin - kNearWindow : 0;
-        anchor_ = sh_.anchorOf(inserted_);
-        std::fill(std::begin(ringAhead_), std::end(ringAhead_), kNoAnchor);   // nothing staged yet
+        if constexpr (!kEveryPosition) {
+            anchor_ = sh_.anchorOf(inserted_);
+            std::fill(std::begin(ringAhead_), std::end(ringAhead_), kNoAnchor);   // nothing staged yet
+        }
         runEnd_ = begin;
         nextSearch_ = begin;
         lastSearch_ = begin;
@@ -281,6 +303,14 @@ public:
     }
 
 private:
+    size_t itemPosition(int32_t item) const
+    {
+        if constexpr (kEveryPosition)
+            return size_t(item);
+        else
+            return size_t(sh_.farPos[size_t(item)]);
+    }
+
     uint32_t nearHash(size_t pos) const { return (loadU32(data_ + pos) * 2654435761u) >> (32 - kNearHashBits); }
     int32_t* nearRow(size_t pos) { return &nearRows_[size_t(nearHash(pos)) * kRowEntries]; }
 
@@ -309,6 +339,34 @@ private:
     // of q, for each j, into the ring.
     void stageFarCandidates(size_t q)
     {
+        if constexpr (kEveryPosition)
+            stageOwnCandidates(q);
+        else
+            stageAnchorCandidates(q);
+    }
+
+    // Every position linked: the candidates are a position's own links.
+    void stageOwnCandidates(size_t q)
+    {
+        const int links = sh_.options.farChain;
+        for (int j = 0; j < links; ++j) {
+            const size_t p = q + kFarStage * size_t(links - j + 1);
+            if (p + kFarPrefix > size_)
+                continue;
+            int32_t* ring = farRing_[p & (kFarRing - 1)];
+            const int32_t c = j == 0 ? sh_.farPrev[p] : ring[j - 1] >= 0 ? sh_.farPrev[size_t(ring[j - 1])] : -1;
+            ring[j] = c;
+            if (c >= 0) {
+                prefetch(&sh_.farPrev[size_t(c)]);
+                prefetch(data_ + c);
+            }
+        }
+    }
+
+    // Some positions linked: the candidates are the anchor's links, and the distance to the
+    // anchor is kept beside them.
+    void stageAnchorCandidates(size_t q)
+    {
         const int links = sh_.options.farChain;
         for (int j = 0; j < links; ++j) {
             const size_t p = q + kFarStage * size_t(links - j + 1);
@@ -316,32 +374,26 @@ private:
             int32_t* ring = farRing_[slot];
             int32_t c;
             if (j == 0) {
-                if (sh_.spacing > 1)
-                    while (anchor_ < sh_.items() && size_t(sh_.farPos[anchor_]) < p)
-                        ++anchor_;
-                const size_t anchor = sh_.spacing == 1 ? p : anchor_;
-                if (anchor >= sh_.items()) {
+                while (anchor_ < sh_.items() && size_t(sh_.farPos[anchor_]) < p)
+                    ++anchor_;
+                if (anchor_ >= sh_.items()) {
                     ringAhead_[slot] = kNoAnchor;
                     continue;
                 }
-                ringAhead_[slot] = sh_.itemPosition(int32_t(anchor)) - p;
-                c = sh_.farPrev[anchor];
+                ringAhead_[slot] = size_t(sh_.farPos[anchor_]) - p;
+                c = sh_.farPrev[anchor_];
             } else {
                 if (ringAhead_[slot] == kNoAnchor)
                     continue;
                 const int32_t before = ring[j - 1];
                 c = before >= 0 ? sh_.farPrev[size_t(before)] : -1;
-                if (before >= 0 && sh_.spacing > 1 && size_t(sh_.farPos[size_t(before)]) >= ringAhead_[slot])
+                if (before >= 0 && size_t(sh_.farPos[size_t(before)]) >= ringAhead_[slot])
                     prefetch(data_ + (size_t(sh_.farPos[size_t(before)]) - ringAhead_[slot]));
             }
             ring[j] = c;
             if (c >= 0) {
                 prefetch(&sh_.farPrev[size_t(c)]);
-                if (sh_.spacing == 1) {
-                    prefetch(data_ + c);
-                } else {
-                    prefetch(&sh_.farPos[size_t(c)]);
-                }
+                prefetch(&sh_.farPos[size_t(c)]);
             }
         }
     }
@@ -354,7 +406,9 @@ private:
     {
         const int links = sh_.options.farChain;
         if (pos >= kFarStage * size_t(links + 1)) {
-            ahead = ringAhead_[pos & (kFarRing - 1)];
+            // Every position linked: the ring was not staged past the last 8-byte prefix,
+            // where a far copy does not fit anyway.
+            ahead = kEveryPosition ? 0 : ringAhead_[pos & (kFarRing - 1)];
             return farRing_[pos & (kFarRing - 1)];
         }
         const size_t anchor = sh_.anchorOf(pos);
@@ -362,7 +416,7 @@ private:
             ahead = kNoAnchor;
             return read;
         }
-        ahead = sh_.itemPosition(int32_t(anchor)) - pos;
+        ahead = itemPosition(int32_t(anchor)) - pos;
         int32_t c = sh_.farPrev[anchor];
         for (int j = 0; j < links; ++j) {
             read[j] = c;
@@ -431,7 +485,7 @@ private:
         if (ahead == kNoAnchor || limit < ahead + kFarPrefix)
             return count;
         for (int j = 0; j < sh_.options.farChain && far[j] >= 0; ++j) {
-            const size_t at = sh_.itemPosition(far[j]);
+            const size_t at = itemPosition(far[j]);
             if (at < ahead)
                 break;
             const size_t from = at - ahead;
@@ -586,25 +640,14 @@ private:
             appendToken(out, *t);
     }
 
-public:
-    // Appends t, joining it to a literal run before it.
-    static void appendToken(std::vector<CompressedToken>& out, const CompressedToken& t)
-    {
-        if (t.kind == CompressedToken::kLiterals && !out.empty() && out.back().kind == CompressedToken::kLiterals)
-            out.back().length += t.length;
-        else
-            out.push_back(t);
-    }
-
-private:
     Shared& sh_;
     const uint8_t* data_;
     size_t size_;
     const Costs& costs_;
     size_t nice_;
     int32_t farRing_[kFarRing][kMaxFarChain] = {};   // staged far candidates by position
-    size_t ringAhead_[kFarRing] = {};                 // their anchor's distance ahead, or kNoAnchor
-    size_t anchor_ = 0;   // spacing > 1: the anchor of the position staged last
+    size_t ringAhead_[kFarRing] = {};   // spacing > 1: their anchor's distance ahead, or kNoAnchor
+    size_t anchor_ = 0;                 // spacing > 1: the anchor of the position staged last
     std::vector<int32_t> nearRows_;   // kRowEntries positions per 4-byte hash, newest first, -1 free
     size_t inserted_ = 0;
     size_t runEnd_ = 0;
@@ -636,9 +679,17 @@ std::vector<std::vector<CompressedToken>> parseSegments(Shared& shared, const Op
     std::exception_ptr failure;
     const auto work = [&] {
         try {
-            SegmentParser parser(shared);
-            for (size_t i = next++; i < segments; i = next++)
-                parser.parse(i * segment, std::min(shared.size, (i + 1) * segment), parts[i]);
+            const auto parseAll = [&](auto& parser) {
+                for (size_t i = next++; i < segments; i = next++)
+                    parser.parse(i * segment, std::min(shared.size, (i + 1) * segment), parts[i]);
+            };
+            if (shared.spacing == 1) {
+                SegmentParser<true> parser(shared);
+                parseAll(parser);
+            } else {
+                SegmentParser<false> parser(shared);
+                parseAll(parser);
+            }
         } catch (...) {
             std::lock_guard<std::mutex> lock(mutex);
             if (!failure)
@@ -703,7 +754,7 @@ std::vector<CompressedToken> OptimalCompressor::parse(const uint8_t* data, size_
         tokens.reserve(count);
         for (auto& p : parts) {
             for (const CompressedToken& t : p)
-                SegmentParser::appendToken(tokens, t);
+                appendToken(tokens, t);
             std::vector<CompressedToken>().swap(p);
         }
     }

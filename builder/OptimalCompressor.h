@@ -36,9 +36,9 @@ public:
         int nearChain = 6;             // near candidates examined per position at most (1..7)
         int farChain = 3;              // far-chain entries examined per position (1..8)
         // The far chain links positions at least farSpacing apart (1..64). 1: every position,
-        // 4 bytes each. More: a position in about farSpacing + 2, chosen by its bytes, 8 bytes
-        // each; a far copy is found when it is some farSpacing + 10 bytes long or more.
-        // 0: automaticFarSpacing of the input's size.
+        // 4 bytes each. More: about one position in 2 * farSpacing, chosen by its bytes, 8
+        // bytes each; a far copy is then found from its start when it is longer than about
+        // 2 * farSpacing + 8 bytes. 0: automaticFarSpacing of the input's size.
         uint32_t farSpacing = 0;
         uint32_t goodLength = 16;      // a near copy this long ends the near search
         uint32_t niceLength = 64;      // a copy or run this long is taken without weighing others

@@ -747,7 +747,9 @@ std::vector<CompressedToken> OptimalCompressor::parse(const uint8_t* data, size_
     if (size > 0) {
         Shared shared(options_, data, size);
         std::vector<std::vector<CompressedToken>> parts = parseSegments(shared, progress);
-        std::vector<int32_t>().swap(shared.farPrev);   // not held while the parts are joined
+        // The far chain is not held while the parts are joined.
+        std::vector<int32_t>().swap(shared.farPrev);
+        std::vector<int32_t>().swap(shared.farPos);
         size_t count = 0;
         for (const auto& p : parts)
             count += p.size();

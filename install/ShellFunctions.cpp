@@ -1,6 +1,7 @@
 #include "install/ShellFunctions.h"
 
 #include "platform/ModuleHandle.h"
+#include "platform/SystemLibrary.h"
 #include "platform/Win32.h"
 
 namespace {
@@ -26,7 +27,7 @@ ShellLibrary& shell()
     static ShellLibrary library;
     if (!library.tried) {
         library.tried = true;
-        library.module.reset(LoadLibraryA("shell32.dll"));
+        library.module.reset(loadSystemLibrary("shell32.dll"));
         library.specialFolderPath =
             lookUp<SpecialFolderPathFunction>(library.module, "SHGetSpecialFolderPathA");
         library.changeNotify = lookUp<ChangeNotifyFunction>(library.module, "SHChangeNotify");

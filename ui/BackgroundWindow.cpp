@@ -4,6 +4,7 @@
 #include "archive/portable/ProductSettings.h"
 #include "core/Fatal.h"
 #include "core/String.h"
+#include "platform/SystemLibrary.h"
 #include "platform/Win32.h"
 #include "ui/BackgroundBitmap.h"
 #include "ui/BackgroundSettings.h"
@@ -24,7 +25,7 @@ GradientFillFunction gradientFunction()
     static GradientFillFunction function = nullptr;
     if (!looked) {
         looked = true;
-        if (HMODULE module = LoadLibraryA("msimg32.dll"))
+        if (HMODULE module = loadSystemLibrary("msimg32.dll"))
             function = reinterpret_cast<GradientFillFunction>(
                 reinterpret_cast<void*>(GetProcAddress(module, "GradientFill")));
     }

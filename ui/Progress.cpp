@@ -4,6 +4,7 @@
 #include "app/InstallerState.h"
 #include "archive/portable/Language.h"
 #include "core/String.h"
+#include "platform/SystemLibrary.h"
 #include "platform/Win32.h"
 #include "ui/Dialog.h"
 #include "ui/DialogIds.h"
@@ -25,7 +26,7 @@ void loadCommonControls()
     if (loaded)
         return;
     loaded = true;
-    if (HMODULE module = LoadLibraryA("comctl32.dll")) {
+    if (HMODULE module = loadSystemLibrary("comctl32.dll")) {
         typedef void(WINAPI * InitFunction)();
         if (InitFunction init = reinterpret_cast<InitFunction>(
                 reinterpret_cast<void*>(GetProcAddress(module, "InitCommonControls"))))

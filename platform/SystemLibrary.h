@@ -1,0 +1,20 @@
+#pragma once
+// Libraries the engine looks up at run time come from the system directory only: an
+// installer is often started from a folder that others can write to (a downloads folder), and
+// a library of the same name placed there must never be loaded in its stead.
+
+#include "platform/Win32.h"
+
+// Loads the system library name (a bare file name such as "shell32.dll") from the system
+// directory, by its full path. Null when it cannot be loaded; the last error then tells why.
+// The caller owns the result (ModuleHandle, or kept for the whole run).
+HMODULE loadSystemLibrary(const char* name);
+
+// The exported function name of module as a function pointer of type Function; null when the
+// module is null or lacks it.
+template <typename Function>
+Function systemFunction(HMODULE module, const char* name)
+{
+    return module ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)))
+                  : nullptr;
+}

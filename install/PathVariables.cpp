@@ -28,6 +28,12 @@ void Expand(String& text, FolderLookup& folders, const String& sharedDir)
 {
     if (text.FindChar('%') < 0)
         return;
+    PathValues values = processPathValues(folders, sharedDir);
+    expandPathVariables(text, values);
+}
+
+PathValues processPathValues(FolderLookup& folders, const String& sharedDir)
+{
     initPlatformPaths();
     PathValues values(folders);
     values.installDir = installerState().installDir;
@@ -37,5 +43,5 @@ void Expand(String& text, FolderLookup& folders, const String& sharedDir)
     values.installerName = selfName();
     values.tempDir = tempDir();
     values.windowsDir = windowsDir();
-    expandPathVariables(text, values);
+    return values;
 }

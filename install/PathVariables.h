@@ -4,6 +4,7 @@
 // The variables and their order are in install/portable/PathVariableSource.h.
 
 #include "core/String.h"
+#include "install/portable/PathValues.h"
 
 class FolderLookup;
 
@@ -20,3 +21,7 @@ void Expand(String& text);
 void Expand(String& text, FolderLookup& folders);
 // The same with sharedDir as %SharedDir% (for settings that are not yet the process's).
 void Expand(String& text, FolderLookup& folders, const String& sharedDir);
+
+// The values Expand uses: this run's directories and program file, folders (which must
+// outlive the result) and sharedDir.
+PathValues processPathValues(FolderLookup& folders, const String& sharedDir);

@@ -20,7 +20,8 @@ struct InstallerState {
     HWND__* mainWindow = nullptr;     // the full-screen background window, once created
     HWND__* progressDialog = nullptr; // the modeless progress dialog while it exists
     String applicationTitle;         // caption of the library's own error boxes
-    uint64_t productFlags = 0;       // the archive's product options, bits 0..63
+    uint64_t productFlags = 0;       // the archive's product options, bits 0..63; the run sets
+                                     // bit 14 (restart required) when it schedules a restart
     int languageIndex = 0;           // the chosen language of the archive's table
     String windowTitle;              // the background window's title
     bool maximizedBackground = false;
@@ -30,6 +31,12 @@ struct InstallerState {
     bool productFlag(int bit) const
     {
         return bit >= 0 && bit < 64 && ((productFlags >> bit) & 1u) != 0;
+    }
+    // Sets product flag bit (0..63); nothing for any other bit number.
+    void setProductFlag(int bit)
+    {
+        if (bit >= 0 && bit < 64)
+            productFlags |= uint64_t(1) << bit;
     }
 };
 

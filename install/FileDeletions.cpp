@@ -1,6 +1,8 @@
 #include "install/FileDeletions.h"
 
 #include "app/ErrorBox.h"
+#include "app/InstallerState.h"
+#include "archive/format/SettingsLayout.h"
 #include "core/Vector.h"
 #include "install/FileOperations.h"
 #include "install/PathVariables.h"
@@ -48,7 +50,7 @@ void deleteOne(const FileDeletion& entry, const String& path, InstallTexts& text
     texts.log.AppendFormat("File '%s' will be deleted after rebooting: %s\r\n", path.CStr(),
                            error.CStr());
     if (DeleteFile(path, kDeleteAtRestartOnly))
-        texts.restartRequired = true;
+        installerState().setProductFlag(kFlagRestartRequired);
     else
         texts.errors.AppendFormat("Failed to register '%s' for deletion: %s\r\n", path.CStr(),
                                   errorTextLine().CStr());

@@ -1,6 +1,8 @@
 #include "install/FileWriter.h"
 
 #include "app/ErrorBox.h"
+#include "app/InstallerState.h"
+#include "archive/format/SettingsLayout.h"
 #include "archive/format/ArchiveFormat.h"
 #include "archive/format/FileRecord.h"
 #include "install/FileOperations.h"
@@ -108,7 +110,7 @@ bool WriteFile(const String& destination, const char* bytes, int length, const A
     if (existed || options.replaceNewAtRestart) {
         String temporary;
         if (ScheduleReplacement(bytes, length, destination, temporary, message)) {
-            texts.restartRequired = true;
+            installerState().setProductFlag(kFlagRestartRequired);
             texts.log.Append(message);
             texts.log.AppendFormat("%s has been successfully registered for replacement.\r\n"
                                    "Temporary file is %s\r\nReboot will be required.\r\n\r\n",

@@ -19,7 +19,8 @@ struct FileWriteOptions {
 // Writes length bytes to destination, up to three attempts, setting the last-write time on the
 // write handle before it closes (when the date and the time of day are set); then, unless
 // attributes is 0xFFFFFFFF, sets the attribute bits of mask 0x1127 to those of attributes. A failure to write is reported in texts (errors, or log when
-// the file was registered for replacement at restart: when existed or replaceNewAtRestart).
+// the file was registered for replacement at restart: when existed or replaceNewAtRestart;
+// product flag bit 14 of the run state is then set).
 // True when the file was written now. A negative length is a corrupt archive (fatal).
 bool WriteFile(const String& destination, const char* bytes, int length, const ArchiveTime& time,
                uint32_t attributes, bool existed, const FileWriteOptions& options,

@@ -1,7 +1,8 @@
 #pragma once
 // InstallTexts: the growing texts of one installation run, from which Install.LOG and
 // Uninstall.DAT are written at its end: the install log, the error text shown at the end, the
-// uninstall list, the association list, and whether a restart is needed.
+// uninstall list and the association list. (Whether a restart is needed is product flag bit 14
+// of the run state.)
 
 #include "core/Bucket.h"
 #include "core/List.h"
@@ -20,7 +21,6 @@ public:
     String errors;        // failure messages, shown at the end and written into Install.LOG
     String uninstallList; // one line per item to remove at uninstall, in the order entered
     String associations;  // one "%s~!~%s~!~%s\r\n" line per file association
-    bool restartRequired = false;
 
     // Appends the path's line to the uninstall list. Drive roots (3 characters or less) are
     // never entered, and a directory only once (compared with a-z upper-cased). Returns true

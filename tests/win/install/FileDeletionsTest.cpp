@@ -1,6 +1,7 @@
 #include "install/FileDeletions.h"
 #include "platform/FileAttributes.h"
 #include "platform/Win32.h"
+#include "tests/win/support/RestartFlag.h"
 #include "tests/win/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ FileDeletion entry(const char* path, int condition, const char* value, uint32_t 
 
 TEST(FileDeletions, SizeConditionAndProtectedFiles)
 {
+    clearRestartRequired();
     ScratchFolder scratch;
     const std::string small = scratch.WriteFile("small.tmp", "abc");
     const std::string large = scratch.WriteFile("large.tmp", "0123456789");
@@ -41,11 +43,12 @@ TEST(FileDeletions, SizeConditionAndProtectedFiles)
     EXPECT_TRUE(ScratchFolder::Exists(other));
     EXPECT_FALSE(ScratchFolder::Exists(hidden));
     EXPECT_EQ("Deleted file: " + small + "\r\nDeleted file: " + hidden + "\r\n", texts.log.CStr());
-    EXPECT_FALSE(texts.restartRequired);
+    EXPECT_FALSE(restartRequired());
 }
 
 TEST(FileDeletions, FileInUseIsLoggedOrScheduled)
 {
+    clearRestartRequired();
     ScratchFolder scratch;
     const std::string busy = scratch.WriteFile("busy.dat", "b");
     HANDLE h = CreateFileA(busy.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -56,7 +59,7 @@ TEST(FileDeletions, FileInUseIsLoggedOrScheduled)
     InstallTexts logged;
     ProcessDeletions(now, scratch.Path().c_str(), logged);
     EXPECT_EQ(0, logged.log.Find(("Failed to delete file '" + busy + "': ").c_str()));
-    EXPECT_FALSE(logged.restartRequired);
+    EXPECT_FALSE(restartRequired());
 
     Array<FileDeletion> later(1);
     later[0] = entry("busy.dat", 0, "", 2);
@@ -64,6 +67,6 @@ TEST(FileDeletions, FileInUseIsLoggedOrScheduled)
     ProcessDeletions(later, scratch.Path().c_str(), scheduled);
     CloseHandle(h);
     EXPECT_EQ(0, scheduled.log.Find(("File '" + busy + "' will be deleted after rebooting: ").c_str()));
-    EXPECT_TRUE(scheduled.restartRequired);
+    EXPECT_TRUE(restartRequired());
     EXPECT_TRUE(scheduled.errors.IsEmpty());
 }

@@ -2,6 +2,7 @@
 #include "platform/FileAttributes.h"
 #include "platform/Win32.h"
 #include "platform/portable/DateTime.h"
+#include "tests/win/support/RestartFlag.h"
 #include "tests/win/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -95,15 +96,16 @@ TEST(FileWriter, FileInUseIsReplacedAtRestartWhenItExisted)
     HANDLE h = CreateFileA(path.CStr(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, h);
 
+    clearRestartRequired();
     InstallTexts fresh;
     EXPECT_FALSE(WriteFile(path, "new", 3, march5(), 0xFFFFFFFFu, false, options(), fresh));
-    EXPECT_FALSE(fresh.restartRequired);
+    EXPECT_FALSE(restartRequired());
     EXPECT_EQ(0, fresh.errors.Find("Could not write "));
 
     InstallTexts texts;
     EXPECT_FALSE(WriteFile(path, "new", 3, march5(), 0xFFFFFFFFu, true, options(), texts));
     CloseHandle(h);
-    EXPECT_TRUE(texts.restartRequired);
+    EXPECT_TRUE(restartRequired());
     EXPECT_TRUE(texts.errors.IsEmpty());
     EXPECT_EQ(0, texts.log.Find("Could not write "));
     std::string log = texts.log.CStr();

@@ -5,6 +5,7 @@
 
 #include "tests/support/ProjectInstaller.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WineRegistry.h"
 #include "tests/support/WineRun.h"
 
 #include <gtest/gtest.h>
@@ -18,31 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kReg[] = "C:\\windows\\system32\\reg.exe";
 const char kUninstallKey[] = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-
-// The values of a registry key as reg.exe lists them: name -> "TYPE data".
-std::map<std::string, std::string> registryValues(const std::string& key)
-{
-    std::map<std::string, std::string> values;
-    for (const std::string& line : WineOutputLines(kReg, {"query", key})) {
-        // "    Name    REG_SZ    data"
-        if (line.rfind("    ", 0) != 0)
-            continue;
-        const size_t type = line.find("    REG_", 4);
-        if (type == std::string::npos)
-            continue;
-        const size_t data = line.find("    ", type + 4);
-        const std::string typeName = line.substr(type + 4, data == std::string::npos ? std::string::npos : data - type - 4);
-        values[line.substr(4, type - 4)] = typeName + " " + (data == std::string::npos ? "" : line.substr(data + 4));
-    }
-    return values;
-}
-
-void deleteKey(const std::string& key)
-{
-    RunInWine(kReg, {"delete", key, "/f"}, WineRunOptions());
-}
 
 std::string productFiles(const fs::path& folder)
 {
@@ -61,7 +38,7 @@ protected:
             return;
         folder_ = newTestFolder("records");
         install_ = folder_ / "inst";
-        deleteKey(key());
+        DeleteRegistryKey(key());
         std::string toml =
             "[product]\nname = \"Record Test\"\nversion = \"3.25b\"\npublisher = \"Quiv Tests\"\n\n"
             "[flags]\nalways_write_log = true\nuninstall_support = true\nno_background = true\n\n"
@@ -74,14 +51,14 @@ protected:
         WineRunOptions options;
         options.rules = {"caption \"Record Test Setup\""};
         result_ = RunInWine(setup_.string(), {"/a", "/d:" + WinePath(install_.string())}, options);
-        values_ = registryValues(key());
+        values_ = RegistryValues(key());
     }
 
     static void TearDownTestSuite()
     {
         if (folder_.empty())
             return;
-        deleteKey(key());
+        DeleteRegistryKey(key());
         fs::remove_all(folder_);
     }
 
@@ -189,13 +166,13 @@ protected:
             GTEST_SKIP() << "the x86_64 engine is not built";
         folder_ = newTestFolder("report");
         install_ = folder_ / "inst";
-        deleteKey(std::string(kUninstallKey) + "Report Test");
+        DeleteRegistryKey(std::string(kUninstallKey) + "Report Test");
     }
     void TearDown() override
     {
         if (folder_.empty())
             return;
-        deleteKey(std::string(kUninstallKey) + "Report Test");
+        DeleteRegistryKey(std::string(kUninstallKey) + "Report Test");
         fs::remove_all(folder_);
     }
 
@@ -223,7 +200,7 @@ TEST_F(InstallReport, CleanRunShowsTheCompletionMessageAndWritesNoLog)
     EXPECT_EQ("Report Test is installed.", done->MessageText());
     EXPECT_FALSE(fs::exists(install_ / "Uninstall" / "Install.LOG"));
     // A product without a version has no version values.
-    const auto values = registryValues(std::string(kUninstallKey) + "Report Test");
+    const auto values = RegistryValues(std::string(kUninstallKey) + "Report Test");
     EXPECT_EQ("REG_SZ Report Test", values.at("DisplayName"));
     EXPECT_EQ(0u, values.count("DisplayVersion") + values.count("VersionMajor") + values.count("VersionMinor"));
 }

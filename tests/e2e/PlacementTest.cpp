@@ -4,6 +4,7 @@
 //
 // The results are read from the prefix's disk and from Install.LOG.
 
+#include "tests/support/FileHolder.h"
 #include "tests/support/ProjectInstaller.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WineRun.h"
@@ -14,11 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -270,36 +269,6 @@ TEST_F(PlacementRun, InstallLogGivesTheReasons)
 
 namespace {
 
-// A holder program keeps files open without sharing while the installer runs.
-class Holder {
-public:
-    Holder(const fs::path& folder, const std::vector<std::string>& windowsPaths)
-        : ready_(folder / "held.ready"), release_(folder / "held.release")
-    {
-        std::vector<std::string> args = {WinePath(ready_.string()), WinePath(release_.string())};
-        args.insert(args.end(), windowsPaths.begin(), windowsPaths.end());
-        pid_ = StartInWine(Win64File("tests/fixtures/holdfile.exe"), args);
-        for (int i = 0; i < 600 && pid_ > 0 && !fs::exists(ready_); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ~Holder() { Release(); }
-    bool Holding() const { return pid_ > 0 && fs::exists(ready_); }
-    // Lets the files go; the holder's exit status (0 when it let go as asked).
-    int Release()
-    {
-        if (pid_ <= 0)
-            return -1;
-        writeText(release_, "");
-        int status = WaitForWine(pid_, 60);
-        pid_ = -1;
-        return status;
-    }
-
-private:
-    fs::path ready_, release_;
-    int pid_ = -1;
-};
-
 // One installation meets a system DLL and a file of the deletion list held open by another
 // program; the user declines the restart.
 class InUseRun : public testing::Test {
@@ -319,7 +288,7 @@ protected:
                      "[flags]\nalways_write_log = true\nno_background = true\nno_completion_message = true\n\n"
                      "[[delete]]\npath = 'held.tmp'\nat_restart = true\n\n" +
                          systemFile("1_10", "quivpl_busy.dll", "1.10"));
-        Holder holder(folder_, {std::string(kSystemDir) + "\\quivpl_busy.dll", held()});
+        FileHolder holder(folder_, {std::string(kSystemDir) + "\\quivpl_busy.dll", held()});
         holding_ = holder.Holding();
         // Not in automatic mode: there the installer would restart the machine (the whole
         // Wine session) at once. The user declines the restart when asked.

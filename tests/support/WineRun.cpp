@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -335,6 +336,16 @@ std::string WinePath(const std::string& linuxPath) {
     return p;
 }
 
+std::string LinuxPath(const std::string& windowsPath) {
+    if (windowsPath.size() < 3 || windowsPath[1] != ':' || windowsPath[2] != '\\') return windowsPath;
+    const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(windowsPath[0])));
+    if (drive != 'C' && drive != 'Z') return windowsPath;
+    std::string p = (drive == 'C' ? WineDriveC() : std::string()) + windowsPath.substr(2);
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    return p;
+}
+
 std::string Win64File(const std::string& relative) {
     return std::string(QUIV_WIN64_DIR) + "/" + relative;
 }
@@ -403,6 +414,7 @@ WineRunResult RunInWine(const std::string& program, const std::vector<std::strin
         argv.push_back(rule);
     }
     if (options.strict) argv.push_back("--strict");
+    if (options.rawArgs) argv.push_back("--raw-args");
     argv.push_back("--timeout");
     argv.push_back(std::to_string(options.timeoutSeconds));
     if (!options.shotsDir.empty()) {

@@ -56,6 +56,8 @@ struct WineRunOptions {
     int timeoutSeconds = 30;
     std::string shotsDir;            // Linux folder for screenshots; empty: none
     std::string workDir;             // Linux folder the program starts in; empty: the current one
+    bool rawArgs = false;            // the args go into the program's command line unquoted, as a
+                                     // user types them (/r:"prog arg")
 };
 
 // Runs program (a Linux path, or a Windows path) with args (passed as they are) under
@@ -81,5 +83,7 @@ std::string WineDriveC();
 
 // The Windows path of a Linux path (drive Z: is the Linux root); other paths unchanged.
 std::string WinePath(const std::string& linuxPath);
+// The Linux path of a Windows path on drive C: (the session's) or Z:; other paths unchanged.
+std::string LinuxPath(const std::string& windowsPath);
 // A file of the x86_64 Windows build, e.g. Win64File("tests/fixtures/uiprobe.exe").
 std::string Win64File(const std::string& relative);

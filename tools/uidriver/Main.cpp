@@ -2,7 +2,10 @@
 // standard output, answers the windows by rules, and exits with the program's exit code.
 //
 //   uidriver [--rules FILE]... [--rule "RULE"]... [--shots DIR] [--strict] [--timeout SEC]
-//            -- PROGRAM [ARGS...]
+//            [--raw-args] -- PROGRAM [ARGS...]
+//
+// The ARGS are quoted for the program's command line as the C runtime reads them back; with
+// --raw-args they go into it as they are, separated by blanks (as a user types /r:"prog arg").
 //
 // The run ends when the program and every process it started have ended; the exit code is the
 // program's. Exit codes of its own: 123 usage, 124 timeout, 125 strict failure (a window no rule expects,
@@ -31,6 +34,7 @@ struct Options {
     Rules rules;
     const char* shots = nullptr;
     bool strict = false;
+    bool rawArgs = false; // the program's arguments go into its command line as they are
     int timeoutSeconds = 60;
     int programArg = 0;  // index in argv of PROGRAM
 };
@@ -77,7 +81,7 @@ void emitEvent(const char* event, const char* reason, HWND window) {
 int usage(const char* problem) {
     if (problem) fprintf(stderr, "uidriver: %s\n", problem);
     fputs("usage: uidriver [--rules FILE]... [--rule \"RULE\"]... [--shots DIR] [--strict]\n"
-          "                [--timeout SECONDS] -- PROGRAM [ARGS...]\n"
+          "                [--timeout SECONDS] [--raw-args] -- PROGRAM [ARGS...]\n"
           "rule: [once] [caption \"TEXT\"] [text \"TEXT\"] [class \"NAME\"] -> ACTION...\n"
           "action: press \"TEXT\" | press #ID | type ID \"TEXT\" | select ID \"ITEM\" |\n"
           "        dblclick ID \"ITEM\" | close\n", stderr);
@@ -95,6 +99,8 @@ bool parseOptions(int argc, char** argv, Options& o, int& exitCode) {
             return true;
         } else if (!strcmp(a, "--strict")) {
             o.strict = true;
+        } else if (!strcmp(a, "--raw-args")) {
+            o.rawArgs = true;
         } else if (!strcmp(a, "--rule") && hasValue) {
             if (!o.rules.Add(argv[++i], error, sizeof error)) return exitCode = usage(error), false;
         } else if (!strcmp(a, "--rules") && hasValue) {
@@ -285,7 +291,10 @@ int main(int argc, char** argv) {
     Buffer commandLine;
     for (int i = o.programArg; i < argc; ++i) {
         if (i > o.programArg) commandLine.AppendByte(' ');
-        appendArgument(commandLine, argv[i]);
+        if (o.rawArgs && i > o.programArg)
+            commandLine.Append(argv[i]);
+        else
+            appendArgument(commandLine, argv[i]);
     }
     // The program's own output goes to standard error: standard output carries the JSON lines.
     STARTUPINFOA si = {};

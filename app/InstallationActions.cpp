@@ -1,17 +1,32 @@
 #include "app/InstallationActions.h"
 
-#include "app/FinalReport.h"
+#include "app/Finish.h"
 #include "app/InstallationRecords.h"
 #include "app/InstallerState.h"
 #include "app/portable/CompletionMessages.h"
+#include "archive/format/SettingsLayout.h"
+#include "archive/portable/Language.h"
 #include "archive/portable/ProductSettings.h"
+#include "install/Associations.h"
+#include "install/AutoexecPath.h"
+#include "install/EnvironmentBatch.h"
 #include "install/FileDeletions.h"
 #include "install/FileExtraction.h"
+#include "install/ProductKeys.h"
+#include "install/portable/BackupValueName.h"
 #include "platform/Directories.h"
 #include "platform/portable/PathText.h"
 #include "ui/Progress.h"
 
 namespace {
+
+// A batch text of the archive, run in the installation directory and waited for; noPauseFlag
+// is its product flag for a hidden window without pauses.
+void runBatch(const String& batchText, int noPauseFlag)
+{
+    const InstallerState& state = installerState();
+    RunBatch(state.installDir, state.productFlag(noPauseFlag), true, batchText);
+}
 
 void createUninstallerDirectory()
 {
@@ -20,10 +35,25 @@ void createUninstallerDirectory()
         createDirectoryPath(joinPath(installerState().installDir, settings.uninstallSubdir));
 }
 
+void registerAssociations(InstallTexts& texts)
+{
+    const Language& table = languageTable();
+    RegisterAssociations(productSettings().associations, table.name(table.index()),
+                         backupValueName(installerState().productName), texts);
+}
+
+// With product flag bit 12: the installation directory on the start-up PATH.
+void addToStartupPath(InstallTexts& texts)
+{
+    if (installerState().productFlag(kFlagAddToPath))
+        texts.errors.Append(ChangeAutoexecPath(true));
+}
+
 } // namespace
 
 void runInstallationActions(InstallationRun& run)
 {
+    runBatch(productSettings().batchText1, kFlagQuietBatch1);
     OpenProgress();
     GatherDataBlock(run.archive, productSettings(), run.dataBlock);
     createUninstallerDirectory();
@@ -36,10 +66,12 @@ void runInstallationActions(InstallationRun& run)
 void finishInstallation(InstallationRun& run)
 {
     saveUninstallerBackground(run.texts);
+    CreateProductKeys(productSettings().productRegistry, run.texts);
+    registerAssociations(run.texts);
+    addToStartupPath(run.texts);
     writeUninstallerAndEntry(run.uninstallerImage, run.existingSharedFiles, run.setup.writeOptions, run.texts);
     Step(kMsgFinishing, 100);
     writeUninstallRecord(run.texts);
-    HoldStatus(productSettings().stepDelay);
-    CloseProgress();
-    FinalReport(run.texts, run.reinstall);
+    runBatch(productSettings().batchText2, kFlagQuietBatch2);
+    Finish(run);
 }

@@ -21,4 +21,5 @@ struct InstallationRun {
     ExtractionSetup setup;      // directories, flags and writer options of the placed files
     InstallTexts texts;         // install log, error text, uninstall list, associations
     ExtractionResults extraction; // the lists and shortcut records of the placed files
+    String launchOnExit;        // the /r: program, started at the end unless an error was reported
 };

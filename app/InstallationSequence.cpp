@@ -2,7 +2,6 @@
 #include "app/InstallationSequence.h"
 
 #include "app/ErrorBox.h"
-#include "app/ExitProgram.h"
 #include "app/InstallationActions.h"
 #include "app/InstallerState.h"
 #include "app/InstallationSteps.h"
@@ -58,12 +57,11 @@ void loadInstallerArchive(InstallationRun& run)
 
 void runInstallation(const String& runAfterProgram)
 {
-    (void)runAfterProgram;
     // Kept for the whole run, never released.
     static InstallationRun* run = new InstallationRun();
+    run->launchOnExit = runAfterProgram;
     loadInstallerArchive(*run);
     runFirstSteps(*run);
     runInstallationActions(*run);
     finishInstallation(*run);
-    exitProgram();
 }

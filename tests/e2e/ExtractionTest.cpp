@@ -234,8 +234,8 @@ TEST_F(ExtractionTest, ArchiveWithoutFilesEndsNormally)
     EXPECT_EQ("", r.failure) << r.Transcript();
     EXPECT_EQ(1, r.exitCode) << r.Transcript();
     EXPECT_EQ(nullptr, r.FindWindow("FATAL ERROR")) << r.Transcript();
-    EXPECT_TRUE(fs::is_directory(target));
-    EXPECT_TRUE(fs::is_empty(target));
+    // The installation folder was made for nothing and goes again at the end.
+    EXPECT_FALSE(fs::exists(target));
 }
 
 TEST_F(ExtractionTest, BrokenRecordsAndDeletionDatesShowTheCorruptBox)

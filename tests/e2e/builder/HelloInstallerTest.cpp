@@ -31,10 +31,10 @@ TEST(HelloInstaller, EngineAcceptsTheBuiltArchive)
     // An earlier Hello (make demo's) would be reinstalled in its own folder: it goes first.
     const std::string key = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Hello";
     RunInWine("C:\\windows\\system32\\reg.exe", {"delete", key, "/f"}, WineRunOptions());
-    // Automatic mode asks nothing; only the background window is up.
+    // Automatic mode asks nothing; only the background window and the progress window are up.
     const fs::path target = fs::temp_directory_path() / ("quiv-hello-" + std::to_string(::getpid()));
     WineRunOptions options;
-    options.rules = {"class \"QSX Window Class\""};
+    options.rules = {"class \"QSX Window Class\"", "caption \"Hello Setup\""};
     WineRunResult r = RunInWine(setup.string(), {"/a", "/d:" + WinePath(target.string())}, options);
     fs::remove(setup);
     // The installation and its entry go again, so that later runs of Hello start afresh.
@@ -44,5 +44,5 @@ TEST(HelloInstaller, EngineAcceptsTheBuiltArchive)
     EXPECT_EQ("", r.failure) << r.Transcript();
     EXPECT_EQ(1, r.exitCode) << r.Transcript();
     for (const WineWindow& w : r.windows)
-        EXPECT_EQ("QSX Window Class", w.className) << r.Transcript();
+        EXPECT_TRUE(w.className == "QSX Window Class" || w.HasText("Installing Hello")) << r.Transcript();
 }

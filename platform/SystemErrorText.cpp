@@ -28,3 +28,8 @@ String lastErrorLine()
     text.TrimRight("\r\n");
     return text;
 }
+
+unsigned long comResultCode(long result)
+{
+    return HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result) : static_cast<unsigned long>(result);
+}

@@ -13,3 +13,7 @@ String lastErrorText();
 
 // lastErrorText() without its closing line breaks, for texts that add their own.
 String lastErrorLine();
+
+// The system's error code of a failed COM result: a Windows error's own code, else the
+// result itself (FormatMessageA knows many of those too).
+unsigned long comResultCode(long result);

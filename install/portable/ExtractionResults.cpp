@@ -9,11 +9,11 @@ void ExtractionResults::addSharedFile(uint32_t kind, uint32_t flags, const Strin
     case kKindSharedDir:
         break;
     case kKindSystemDir:
-        marker = ' ';
+        marker = kSharedLeaveMarker;
         break;
     case kKindSystemComServer:
         comServers.Append(destination);
-        marker = '^';
+        marker = kSharedComServerMarker;
         break;
     case kKindSystemTypeLibrary:
         typeLibraries.Append(destination);
@@ -23,7 +23,7 @@ void ExtractionResults::addSharedFile(uint32_t kind, uint32_t flags, const Strin
         return;
     }
     if (flags & kFileLeaveAtUninstall)
-        marker = ' ';
+        marker = kSharedLeaveMarker;
     String entry = destination;
     if (marker)
         entry.Append(marker);

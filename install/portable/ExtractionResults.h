@@ -5,6 +5,7 @@
 
 #include "core/String.h"
 #include "core/Vector.h"
+#include "install/portable/SharedFilesText.h"
 
 #include <cstdint>
 
@@ -28,13 +29,11 @@ struct InstalledFont {
     bool leaveAtUninstall = false; // record flag bit 5
 };
 
-// Byte that marks a type library in a shared-file entry.
-constexpr char kSharedTypeLibraryMarker = static_cast<char>(0xA9);
-
 struct ExtractionResults {
     // One entry per record of kind 1, 6, 7 or 8 (written or not), in record order: the
-    // destination followed by at most one marker: ' ' leave at uninstall (kind 6 always,
-    // 1, 7, 8 with record flag bit 5), '^' COM server, kSharedTypeLibraryMarker type library.
+    // destination followed by at most one marker (SharedFilesText.h): the leave marker for
+    // kind 6 always and for 1, 7, 8 with record flag bit 5, else the COM-server marker for
+    // kind 7 and the type-library marker for kind 8.
     Vector<String> sharedFiles;
     Vector<String> comServers;     // destinations of kind 7, in record order
     Vector<String> typeLibraries;  // destinations of kind 8, in record order

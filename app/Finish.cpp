@@ -8,6 +8,7 @@
 #include "archive/portable/Language.h"
 #include "archive/portable/ProductSettings.h"
 #include "install/EnvironmentBatch.h"
+#include "install/Shortcuts.h"
 #include "platform/Directories.h"
 #include "platform/Process.h"
 #include "platform/Restart.h"
@@ -39,6 +40,7 @@ void Finish(InstallationRun& run)
 {
     const InstallerState& state = installerState();
     const ProductSettings& settings = productSettings();
+    refreshDesktop(run.desktopShortcutAttempted);
     HoldStatus(settings.stepDelay);
     CloseProgress();
     if (!run.launchOnExit.IsEmpty())

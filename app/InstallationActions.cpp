@@ -9,11 +9,15 @@
 #include "archive/portable/ProductSettings.h"
 #include "install/Associations.h"
 #include "install/AutoexecPath.h"
+#include "install/ComRegistration.h"
 #include "install/EnvironmentBatch.h"
 #include "install/FileDeletions.h"
 #include "install/FileExtraction.h"
 #include "install/ProductKeys.h"
+#include "install/SharedCounts.h"
+#include "install/Shortcuts.h"
 #include "install/portable/BackupValueName.h"
+#include "install/portable/ProductFontsText.h"
 #include "platform/Directories.h"
 #include "platform/portable/PathText.h"
 #include "ui/Progress.h"
@@ -33,6 +37,14 @@ void createUninstallerDirectory()
     const ProductSettings& settings = productSettings();
     if (!settings.uninstallSubdir.IsEmpty())
         createDirectoryPath(joinPath(installerState().installDir, settings.uninstallSubdir));
+}
+
+// With product flag bit 2: the counts of the shared files, and their "SharedFiles" text.
+void raiseSharedCounts(InstallationRun& run)
+{
+    if (installerState().productFlag(kFlagUninstallSupport))
+        run.sharedFiles = UpdateSharedCounts(HKEY_LOCAL_MACHINE, kSharedDllsKeyPath, run.extraction.sharedFiles,
+                                             run.reinstall, run.existingSharedFiles, run.texts);
 }
 
 void registerAssociations(InstallTexts& texts)
@@ -61,6 +73,10 @@ void runInstallationActions(InstallationRun& run)
     run.setup = installationExtractionSetup();
     ExtractFiles(run.dataBlock.data, run.dataBlock.length, run.dataBlock.pendingBytes(),
                  run.archive.header.storedSizes, run.setup, run.texts, run.extraction);
+    raiseSharedCounts(run);
+    RegisterComServers(run.extraction.comServers, run.texts);
+    RegisterTypeLibraries(run.extraction.typeLibraries, run.texts);
+    run.desktopShortcutAttempted = CreateShortcuts(run.extraction.shortcuts, installationShortcutSetup(), run.texts);
 }
 
 void finishInstallation(InstallationRun& run)
@@ -69,7 +85,8 @@ void finishInstallation(InstallationRun& run)
     CreateProductKeys(productSettings().productRegistry, run.texts);
     registerAssociations(run.texts);
     addToStartupPath(run.texts);
-    writeUninstallerAndEntry(run.uninstallerImage, run.existingSharedFiles, run.setup.writeOptions, run.texts);
+    writeUninstallerAndEntry(run.uninstallerImage, run.sharedFiles, productFontsText(run.extraction.fonts),
+                             run.setup.writeOptions, run.texts);
     Step(kMsgFinishing, 100);
     writeUninstallRecord(run.texts);
     runBatch(productSettings().batchText2, kFlagQuietBatch2);

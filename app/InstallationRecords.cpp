@@ -29,7 +29,7 @@ void expandPathVariables(String& text)
     Expand(text);
 }
 
-UninstallEntryFacts entryFacts(const String& uninstallerPath, const String& sharedFiles)
+UninstallEntryFacts entryFacts(const String& uninstallerPath, const String& sharedFiles, const String& productFonts)
 {
     const InstallerState& state = installerState();
     const ProductSettings& settings = productSettings();
@@ -43,6 +43,7 @@ UninstallEntryFacts entryFacts(const String& uninstallerPath, const String& shar
     facts.productRegistry = settings.productRegistry;
     facts.productStartMenu = settings.productStartMenu;
     facts.sharedPath = settings.sharedPath;
+    facts.productFonts = productFonts;
     facts.productFlags = state.productFlags;
     facts.uninstallBatch1 = settings.uninstallBatch1;
     facts.uninstallBatch2 = settings.uninstallBatch2;
@@ -74,7 +75,7 @@ void saveUninstallerBackground(InstallTexts& texts)
         texts.addUninstallEntry(path, UninstallEntryKind::File);
 }
 
-void writeUninstallerAndEntry(const String& image, const String& existingSharedFiles,
+void writeUninstallerAndEntry(const String& image, const String& sharedFiles, const String& productFonts,
                               const FileWriteOptions& options, InstallTexts& texts)
 {
     if (!flag(kFlagUninstallSupport))
@@ -84,7 +85,7 @@ void writeUninstallerAndEntry(const String& image, const String& existingSharedF
     WriteUninstallerProgram(uninstaller, image, settings.uninstallerTime, options, texts);
     String keyPath(kUninstallKeyPath);
     keyPath.Append(settings.uninstallKeyName);
-    WriteUninstallRegistry(HKEY_LOCAL_MACHINE, keyPath, uninstallEntryValues(entryFacts(uninstaller, existingSharedFiles)),
+    WriteUninstallRegistry(HKEY_LOCAL_MACHINE, keyPath, uninstallEntryValues(entryFacts(uninstaller, sharedFiles, productFonts)),
                            texts);
 }
 

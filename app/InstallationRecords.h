@@ -13,9 +13,9 @@ void saveUninstallerBackground(InstallTexts& texts);
 
 // With product flag bit 2: writes the uninstaller program (image) into the uninstaller
 // directory under the settings' file name, then the product's entry below the uninstall key
-// of HKEY_LOCAL_MACHINE. existingSharedFiles is the earlier installation's "SharedFiles"
-// (written back while this installation has no shared-file list of its own).
-void writeUninstallerAndEntry(const String& image, const String& existingSharedFiles,
+// of HKEY_LOCAL_MACHINE, with sharedFiles as "SharedFiles" and productFonts as
+// "ProductFonts".
+void writeUninstallerAndEntry(const String& image, const String& sharedFiles, const String& productFonts,
                               const FileWriteOptions& options, InstallTexts& texts);
 
 // With product flag bit 2: writes Uninstall.DAT into the uninstaller directory.

@@ -22,4 +22,6 @@ struct InstallationRun {
     InstallTexts texts;         // install log, error text, uninstall list, associations
     ExtractionResults extraction; // the lists and shortcut records of the placed files
     String launchOnExit;        // the /r: program, started at the end unless an error was reported
+    String sharedFiles;         // the "SharedFiles" text of the uninstall entry
+    bool desktopShortcutAttempted = false; // the desktop is refreshed at the end
 };

@@ -9,6 +9,7 @@
 #include "archive/portable/Language.h"
 #include "archive/portable/ProductSettings.h"
 #include "install/FileOperations.h"
+#include "install/Fonts.h"
 #include "install/PathVariables.h"
 #include "install/portable/FolderLookup.h"
 #include "install/portable/PlacementDecision.h"
@@ -145,6 +146,7 @@ void RecordWalk::reportPlaced(const FileRecordView& record, const FileDestinatio
         font.storedName = destination.storedName;
         font.destination = destination.path;
         font.leaveAtUninstall = (record.flags & kFileLeaveAtUninstall) != 0;
+        RegisterFont(setup_.fontsRoot, setup_.fontsKey.CStr(), font.title, font.storedName);
         results_.fonts.Append(font);
         fontWritten_ = true;
     }
@@ -278,6 +280,8 @@ ExtractionSetup installationExtractionSetup()
     setup.writeOptions.replaceNewAtRestart = state.productFlag(kFlagRestartReplaceNew);
     setup.writeOptions.writeFailedText = message(kWriteFailedText);
     setup.directoryFailedText = message(kDirectoryFailedText);
+    setup.fontsRoot = HKEY_LOCAL_MACHINE;
+    setup.fontsKey = fontsKeyPath();
     return setup;
 }
 

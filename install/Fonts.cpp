@@ -1,11 +1,11 @@
 #include "install/Fonts.h"
 
-#include "install/RunningSystem.h"
 #include "platform/RegistryKey.h"
 
 const char* fontsKeyPath()
 {
-    return runningSystemVersion().platformId == SystemVersion::windowsNt ? kNtFontsKeyPath : kFontsKeyPath;
+    // The high bit of the version is clear on the NT family.
+    return (GetVersion() & 0x80000000u) == 0 ? kNtFontsKeyPath : kFontsKeyPath;
 }
 
 bool RegisterFont(HKEY root, const char* keyPath, const String& title, const String& fileName)

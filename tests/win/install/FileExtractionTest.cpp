@@ -10,6 +10,7 @@
 #include "builder/BlockWriter.h"
 #include "builder/Compressor.h"
 #include "tests/win/support/ScratchFolder.h"
+#include "tests/win/support/ScratchKey.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -97,6 +98,8 @@ protected:
         setup.writeOptions.writeFailedText = "Write failed";
         setup.directoryFailedText = "Dir failed";
         setup.expand = expandHere;
+        setup.fontsRoot = HKEY_CURRENT_USER;
+        setup.fontsKey = (fontsKey / "Fonts").c_str();
     }
 
     void extract(const std::vector<Record>& records)
@@ -110,6 +113,7 @@ protected:
     std::string read(const std::string& relative) const { return ScratchFolder::ReadFile(at(relative)); }
 
     ScratchFolder scratch;
+    ScratchKey fontsKey;
     ExtractionSetup setup;
     InstallTexts texts;
     ExtractionResults results;
@@ -161,6 +165,10 @@ TEST_F(FileExtractionTest, PlacesEachKindAndFillsTheLists)
     ASSERT_EQ(1, results.fonts.Count());
     EXPECT_STREQ("Face Regular", results.fonts[0].title.CStr());
     EXPECT_STREQ("face.ttf", results.fonts[0].storedName.CStr());
+    DWORD type = 0;
+    std::string registered;
+    EXPECT_TRUE(fontsKey.ReadRaw("Fonts", "Face Regular", type, registered));
+    EXPECT_EQ(std::string("face.ttf", 9), registered);
     ASSERT_EQ(2, results.shortcuts.Count());
     EXPECT_STREQ("Tool", results.shortcuts[0].title.CStr());
     EXPECT_EQ(at("app\\tool.exe"), results.shortcuts[0].destination.CStr());

@@ -121,6 +121,30 @@ if(QUIV_WIN_TESTS)
       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/fixtures/versiondll)
     target_link_options(${name} PRIVATE ${QUIV_WIN_LINK} -s)
   endforeach()
+
+  # What the end-to-end tests install and read back: a self-registering COM server, a type
+  # library compiled with widl, and the programs that read shell links, list font families and
+  # read registry values as bytes.
+  add_library(comserver SHARED ${CMAKE_SOURCE_DIR}/tests/fixtures/comserver/ComServer.cpp)
+  set_target_properties(comserver PROPERTIES PREFIX ""
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/fixtures)
+  target_link_options(comserver PRIVATE ${QUIV_WIN_LINK} -s -Wl,--kill-at)
+
+  find_program(QUIV_WIDL NAMES ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-widl widl NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  set(QUIV_TYPELIB ${CMAKE_BINARY_DIR}/tests/fixtures/QuivProbe.tlb)
+  add_custom_command(OUTPUT ${QUIV_TYPELIB}
+    COMMAND ${QUIV_WIDL} -t -o ${QUIV_TYPELIB} ${CMAKE_SOURCE_DIR}/tests/fixtures/typelib/QuivProbe.idl
+    DEPENDS ${CMAKE_SOURCE_DIR}/tests/fixtures/typelib/QuivProbe.idl
+    COMMENT "Compiling the test type library")
+  add_custom_target(typelib ALL DEPENDS ${QUIV_TYPELIB})
+
+  foreach(name linkprobe fontprobe regprobe)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fixtures/${name}/*.cpp)
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE gdi32 user32 ole32 uuid shell32)
+    target_link_options(${name} PRIVATE ${QUIV_WIN_LINK} -s)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/fixtures)
+  endforeach()
 endif()
 
 # Small Windows programs that the end-to-end tests drive (tests/fixtures/<name>/*.cpp, *.rc).

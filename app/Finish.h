@@ -3,8 +3,8 @@
 
 #include "app/InstallationRun.h"
 
-// Closes the progress window after the last step's minimum time; logs "Launch on exit: %s"
-// with run.launchOnExit when given; gives the final report and writes Install.LOG
+// Refreshes the desktop when a desktop shortcut was attempted; closes the progress window
+// after the last step's minimum time; logs "Launch on exit: %s" with run.launchOnExit when given; gives the final report and writes Install.LOG
 // (FinalReport); when product flag bit 14 (restart required) is set, restarts in automatic
 // mode or asks the user (message 37, caption 20, Yes/No, owner the background window); runs
 // the final batch (no pause with flag bit 25); removes the shared, uninstaller and installation

@@ -222,8 +222,9 @@ const Named<uint32_t> kKinds[] = {
     {"system", kKindSystemDir},            {"com_server", kKindSystemComServer},
     {"type_library", kKindSystemTypeLibrary},
 };
+constexpr uint32_t kExistingNever = 1;
 const Named<uint32_t> kExistence[] = {
-    {"always", 0}, {"never", 1}, {"if_present", 2}, {"if_absent", 3},
+    {"always", 0}, {"never", kExistingNever}, {"if_present", 2}, {"if_absent", 3},
 };
 const Named<uint32_t> kAttributes[] = {
     {"read_only", 0x1}, {"hidden", 0x2}, {"system", 0x4}, {"archive", 0x20}, {"temporary", 0x100}, {"offline", 0x1000},
@@ -359,6 +360,11 @@ void readFlags(Loader& L, Table t)
     for (const ProductFlagName& f : kProductFlagNames)
         if (t.has(f.name))
             L.project.spec.setFlag(f.bit, t.flag(f.name, false));
+    // The uninstaller's shortcuts point at the uninstaller, which comes with uninstall support.
+    for (int bit : {kFlagUninstallerStartMenu, kFlagUninstallerDesktop, kFlagUninstallerInDirectory})
+        for (const ProductFlagName& f : kProductFlagNames)
+            if (f.bit == bit && L.project.spec.hasFlag(bit) && !L.project.spec.hasFlag(kFlagUninstallSupport))
+                t.fail(f.name, "the uninstaller's shortcuts need uninstall_support = true (the uninstaller comes with it)");
     t.finish();
 }
 
@@ -560,6 +566,15 @@ FileOptions readFileOptions(Table& t)
         t.fail("font_title", "only fonts (kind = \"font\") carry a font title");
     o.text = system ? t.text("version") : o.kind == kKindFont ? t.text("font_title") : "";
     o.destination = t.text("destination");
+    if (o.kind == kKindFont) {
+        // The title names the font's value in the system's fonts key.
+        if (o.text.find_first_not_of(" \t\r\n") == std::string::npos)
+            t.has("font_title") ? t.fail("font_title", "must not be empty")
+                                : t.failTable("font_title is missing (the font's name as the system lists it)");
+        // The system finds a font by its file name in the Fonts folder.
+        if (o.destination.find_first_of("\\/") != std::string::npos)
+            t.fail("destination", "a font goes into the Fonts folder: its destination can only rename it");
+    }
     if (t.has("time") && t.node("time")->is_string()) {
         o.timeMode = t.text("time");
         if (o.timeMode != "source" && o.timeMode != "none")
@@ -576,10 +591,16 @@ FileOptions readFileOptions(Table& t)
             o.flags |= kFileDesktopShortcut;
         if (sc.flag("start_menu", true))
             o.flags |= kFileStartMenuShortcut;
+        if (sc.flag("startup", false))
+            o.kind = kKindInstallDirStartup;
         o.icon = sc.text("icon");
         o.arguments = sc.text("arguments");
         sc.finish();
     }
+    // A file that is never written gets no shortcut.
+    const bool shortcut = o.kind == kKindInstallDirStartup || (o.flags & (kFileDesktopShortcut | kFileStartMenuShortcut));
+    if (shortcut && (o.flags & kFileExistenceMask) >> kFileExistenceShift == kExistingNever)
+        t.fail("existing", "a file with existing = \"never\" is never installed, so its shortcut would never be made");
     return o;
 }
 

@@ -149,7 +149,6 @@ time = 2025-01-02T03:04:05
 [[files]]
 source = "hello.exe"
 name = "hi.exe"
-kind = "startup"
 leave_at_uninstall = true
 in_uninstall_directory = true
 [files.shortcut]
@@ -157,6 +156,7 @@ title = "Say Hello"
 icon = "hello.ico"
 arguments = "/greet"
 desktop = true
+startup = true
 
 [[files]]
 source = "lib.dll"
@@ -356,8 +356,14 @@ TEST(ProjectFile, FlagNamesCoverEveryNamedBitOnce)
         if (f.bit == kFlagMasterUpdate)
             continue;   // needs a master product name too; covered above
         std::string archive = f.bit == kFlagCompressedData ? "" : "[archive]\ncompress = false\n";
-        d.write("p.toml", std::string("[product]\nname = \"X\"\n[flags]\n") + f.name + " = true\n" + archive);
-        EXPECT_EQ(loadProject(d.path("p.toml")).spec.productFlags, productFlagMask(f.bit)) << f.name;
+        // The uninstaller's shortcuts come with the uninstaller.
+        const bool uninstaller = f.bit == kFlagUninstallerStartMenu || f.bit == kFlagUninstallerDesktop ||
+                                 f.bit == kFlagUninstallerInDirectory;
+        d.write("p.toml", std::string("[product]\nname = \"X\"\n[flags]\n") + f.name + " = true\n" +
+                              (uninstaller ? "uninstall_support = true\n" : "") + archive);
+        EXPECT_EQ(loadProject(d.path("p.toml")).spec.productFlags,
+                  productFlagMask(f.bit) | (uninstaller ? productFlagMask(kFlagUninstallSupport) : 0))
+            << f.name;
     }
 }
 
@@ -393,6 +399,20 @@ TEST(ProjectFile, ErrorsNameTheFileLineAndKey)
          p + ":6: delete[0].value: \"1k\" is not a byte count"},
         {"[product]\nname = \"X\"\n[archive]\ncompression = \"max\"\n",
          p + ":4: archive.compression: \"max\" is not one of best, fast"},
+        {"[product]\nname = \"X\"\n[[files]]\nsource = \"a.txt\"\nkind = \"font\"\n",
+         p + ":3: files[0]: font_title is missing"},
+        {"[product]\nname = \"X\"\n[[files]]\nsource = \"a.txt\"\nkind = \"font\"\nfont_title = \" \"\n",
+         p + ":6: files[0].font_title: must not be empty"},
+        {"[product]\nname = \"X\"\n[[files]]\nsource = \"a.txt\"\nkind = \"font\"\nfont_title = \"A\"\n"
+         "destination = 'sub\\a.ttf'\n",
+         p + ":7: files[0].destination: a font goes into the Fonts folder"},
+        {"[product]\nname = \"X\"\n[[files]]\nsource = \"a.txt\"\nkind = \"system\"\n[files.shortcut]\ntitle = \"A\"\n",
+         p + ":6: files[0].shortcut: only files of kind install or startup get shortcuts"},
+        {"[product]\nname = \"X\"\n[[files]]\nsource = \"a.txt\"\nexisting = \"never\"\n[files.shortcut]\n"
+         "desktop = true\n",
+         p + ":5: files[0].existing: a file with existing = \"never\" is never installed"},
+        {"[product]\nname = \"X\"\n[flags]\nuninstaller_desktop_shortcut = true\n",
+         p + ":4: flags.uninstaller_desktop_shortcut: the uninstaller's shortcuts need uninstall_support"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(errorOf(c.toml, d).substr(0, c.expected.size()), c.expected) << c.toml;

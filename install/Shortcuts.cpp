@@ -58,17 +58,15 @@ public:
 
     // The shortcuts of one record (or of the uninstaller's desktop record).
     void makeAll(const Link& link);
-    // The uninstaller's shortcut at path (without working directory and icon).
-    void makeUninstaller(const String& path);
+    // Makes one shortcut to link's target at path and reports it. With a place, its working
+    // directory is the installation directory and its log line "<place> Shortcut(<title>) ->
+    // <link>"; without one it is the uninstaller's own ("Uninstaller Shortcut -> <link>").
+    void make(String path, const Link& link, const char* place);
     bool desktopAttempted() const { return desktopAttempted_; }
 
 private:
-    bool flag(int bit) const { return hasProductFlag(setup_.productFlags, bit); }
     // The desktop folder, made at its first use; its path.
     const String& desktopFolder();
-    // Makes one shortcut at path and reports it: the log line "<place> Shortcut(<title>) ->
-    // <link>" (without a title: "<place> Shortcut -> <link>").
-    void make(String path, const Link& link, const String& workingDirectory, const char* place, bool withTitle);
 
     const ShortcutSetup& setup_;
     InstallTexts& texts_;
@@ -90,19 +88,18 @@ const String& ShortcutMaker::desktopFolder()
     return desktopFolder_;
 }
 
-void ShortcutMaker::make(String path, const Link& link, const String& workingDirectory, const char* place,
-                         bool withTitle)
+void ShortcutMaker::make(String path, const Link& link, const char* place)
 {
-    if (!CreateShortcut(path, link.target, link.arguments, workingDirectory, link.icon)) {
+    if (!CreateShortcut(path, link.target, link.arguments, place ? setup_.installDir : String(), link.icon)) {
         texts_.errors.AppendFormat("%s %s\r\n%s\r\n", setup_.writeFailedText.CStr(), path.CStr(),
                                    lastErrorLine().CStr());
         return;
     }
-    if (flag(kFlagVerboseLog)) {
-        if (withTitle)
+    if (hasProductFlag(setup_.productFlags, kFlagVerboseLog)) {
+        if (place)
             texts_.log.AppendFormat("%s Shortcut(%s) -> %s\r\n", place, link.title.CStr(), path.CStr());
         else
-            texts_.log.AppendFormat("%s Shortcut -> %s\r\n", place, path.CStr());
+            texts_.log.AppendFormat("Uninstaller Shortcut -> %s\r\n", path.CStr());
     }
     if (!link.leave)
         texts_.addUninstallEntry(path, UninstallEntryKind::File);
@@ -110,27 +107,17 @@ void ShortcutMaker::make(String path, const Link& link, const String& workingDir
 
 void ShortcutMaker::makeAll(const Link& link)
 {
-    const String& workingDirectory = setup_.installDir;
     if (link.desktop) {
         desktopAttempted_ = true;
         if (setup_.desktopFolderName.IsEmpty())
-            make(joinPath(setup_.desktopDir, link.title), link, workingDirectory, "Desktop", true);
+            make(joinPath(setup_.desktopDir, link.title), link, "Desktop");
         else
-            make(joinPath(desktopFolder(), link.title), link, workingDirectory, "Desktop Folder", true);
+            make(joinPath(desktopFolder(), link.title), link, "Desktop Folder");
     }
     if (link.startMenu)
-        make(joinPath(setup_.programsDir, joinPath(setup_.startMenuFolder, link.title)), link, workingDirectory,
-             "Start Menu", true);
+        make(joinPath(setup_.programsDir, joinPath(setup_.startMenuFolder, link.title)), link, "Start Menu");
     if (link.startup)
-        make(joinPath(setup_.startupDir, link.title), link, workingDirectory, "Startup", true);
-}
-
-void ShortcutMaker::makeUninstaller(const String& path)
-{
-    Link link;
-    link.target = setup_.uninstallerPath;
-    link.arguments = setup_.uninstallerArguments;
-    make(path, link, String(), "Uninstaller", false);
+        make(joinPath(setup_.startupDir, link.title), link, "Startup");
 }
 
 // The texts of record's shortcuts: the title (text 38 with the file's name when it has none),
@@ -219,21 +206,19 @@ bool CreateShortcuts(const Vector<ShortcutRecord>& records, const ShortcutSetup&
     ShortcutMaker maker(setup, texts);
     for (int i = 0; i < records.Count(); ++i)
         maker.makeAll(recordLink(records[i], setup));
-    const bool uninstallSupport = hasProductFlag(setup.productFlags, kFlagUninstallSupport);
-    if (uninstallSupport && hasProductFlag(setup.productFlags, kFlagUninstallerDesktop)) {
-        Link link;
-        link.title = setup.uninstallerTitle;
-        link.target = setup.uninstallerPath;
-        link.arguments = setup.uninstallerArguments;
-        link.desktop = true;
-        maker.makeAll(link);
-    }
-    if (uninstallSupport) {
+    if (hasProductFlag(setup.productFlags, kFlagUninstallSupport)) {
+        Link uninstaller;
+        uninstaller.title = setup.uninstallerTitle;
+        uninstaller.target = setup.uninstallerPath;
+        uninstaller.arguments = setup.uninstallerArguments;
+        // Made as the last record's, on the desktop only.
+        uninstaller.desktop = hasProductFlag(setup.productFlags, kFlagUninstallerDesktop);
+        maker.makeAll(uninstaller);
         if (hasProductFlag(setup.productFlags, kFlagUninstallerStartMenu))
-            maker.makeUninstaller(
-                joinPath(setup.programsDir, joinPath(setup.startMenuFolder, setup.uninstallerTitle)));
+            maker.make(joinPath(setup.programsDir, joinPath(setup.startMenuFolder, uninstaller.title)), uninstaller,
+                       nullptr);
         if (hasProductFlag(setup.productFlags, kFlagUninstallerInDirectory))
-            maker.makeUninstaller(joinPath(setup.uninstallerDir, setup.uninstallerTitle));
+            maker.make(joinPath(setup.uninstallerDir, uninstaller.title), uninstaller, nullptr);
     }
     SetProgress(kShortcutsDonePercent);
     return maker.desktopAttempted();

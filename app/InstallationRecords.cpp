@@ -24,11 +24,6 @@ bool flag(int bit)
     return installerState().productFlag(bit);
 }
 
-void expandPathVariables(String& text)
-{
-    Expand(text);
-}
-
 UninstallEntryFacts entryFacts(const String& uninstallerPath, const String& sharedFiles, const String& productFonts)
 {
     const InstallerState& state = installerState();
@@ -58,7 +53,7 @@ UninstallEntryFacts entryFacts(const String& uninstallerPath, const String& shar
     facts.titleShadow = settings.titleShadow;
     facts.bitmapSize = settings.bitmapSize;
     facts.records = &settings.uninstallValues;
-    facts.expand = expandPathVariables;
+    facts.expand = ExpandPathVariables;
     facts.installLocation = state.installDir;
     facts.installDate = DateAndTime::Now().DefaultText();
     return facts;

@@ -31,11 +31,6 @@ constexpr int kEndPercent = 87;
 // pump per file would cost more than writing a small file.
 constexpr DWORD kRepaintInterval = 30;
 
-void expandPathVariables(String& text)
-{
-    Expand(text);
-}
-
 bool isInstallDirKind(uint32_t kind)
 {
     return kind == kKindInstallDir || kind == kKindInstallDirStartup;
@@ -161,7 +156,7 @@ void RecordWalk::place(const FileRecordView& record, bool shown)
 {
     const FileDestination destination =
         fileDestination(record.name, record.kind, record.flags, record.destination,
-                        setup_.directories, setup_.expand ? setup_.expand : expandPathVariables);
+                        setup_.directories, setup_.expand ? setup_.expand : ExpandPathVariables);
     results_.addSharedFile(record.kind, record.flags, destination.path);
     const ExistingFile existing = placementNeedsDestination(record.kind, record.flags)
                                       ? examineDestination(destination.path, record.kind)

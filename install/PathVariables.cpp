@@ -19,6 +19,11 @@ void Expand(String& text)
     Expand(text, specialFolders());
 }
 
+void ExpandPathVariables(String& text)
+{
+    Expand(text);
+}
+
 void Expand(String& text, FolderLookup& folders)
 {
     Expand(text, folders, productSettings().sharedPath);

@@ -17,6 +17,8 @@ FolderLookup& specialFolders();
 // and Windows directories, and the folders, each looked up anew. A text without variables
 // stays as it is.
 void Expand(String& text);
+// Expand(text) under a name of its own, for the setups that take the expansion as a function.
+void ExpandPathVariables(String& text);
 // The same with the folders of folders (a test's, on scratch keys).
 void Expand(String& text, FolderLookup& folders);
 // The same with sharedDir as %SharedDir% (for settings that are not yet the process's).

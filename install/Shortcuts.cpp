@@ -28,11 +28,6 @@ constexpr int kUninstallerTitleText = 33;
 constexpr int kDefaultTitleText = 38;
 constexpr int kShortcutsDonePercent = 95;
 
-void expandPathVariables(String& text)
-{
-    Expand(text);
-}
-
 // False, with the failure of hr as the last error.
 bool failWith(HRESULT hr)
 {
@@ -168,7 +163,7 @@ ShortcutSetup installationShortcutSetup()
     setup.titleFormat = message(kDefaultTitleText);
     setup.writeFailedText = message(kWriteFailedText);
     setup.productFlags = state.productFlags;
-    setup.expand = expandPathVariables;
+    setup.expand = ExpandPathVariables;
     return setup;
 }
 

@@ -205,15 +205,17 @@ TEST_F(ShortcutsTest, EachFailedShortcutIsReportedAndTheOthersAreMade)
     setup.productFlags = productFlagMask(kFlagVerboseLog);
     Vector<ShortcutRecord> records;
     records.Append(record("a.exe", kKindInstallDir, kFileStartMenuShortcut | kFileDesktopShortcut, "A"));
-    records.Append(record("b.exe", kKindInstallDirStartup, 0, "B"));
+    records.Append(record("b.exe", kKindInstallDirStartup, kFileDesktopShortcut, "B"));
     EXPECT_TRUE(make(records));
 
     EXPECT_TRUE(readLink(at("start\\B.LNK")).loaded);
+    // The desktop folder fails once; its shortcuts then fail one by one.
     const std::string errors = texts.errors.CStr();
     const std::string folderLine = "Failed to create directory " + at("desk\\Suite") + ": ";
     ASSERT_EQ(0u, errors.find(folderLine)) << errors;
     size_t at1 = errors.find("\r\n") + 2;
-    for (const std::string& link : {at("desk\\Suite\\A.LNK"), at("progs\\Vendor\\Tools\\A.LNK")}) {
+    for (const std::string& link :
+         {at("desk\\Suite\\A.LNK"), at("progs\\Vendor\\Tools\\A.LNK"), at("desk\\Suite\\B.LNK")}) {
         const std::string line = "Not written: " + link + "\r\n";
         ASSERT_EQ(line, errors.substr(at1, line.size())) << errors;
         at1 = errors.find("\r\n", at1 + line.size());

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,8 +38,26 @@ TEST(HelloInstaller, EngineAcceptsTheBuiltArchive)
     options.rules = {"class \"QSX Window Class\"", "caption \"Hello Setup\""};
     WineRunResult r = RunInWine(setup.string(), {"/a", "/d:" + WinePath(target.string())}, options);
     fs::remove(setup);
-    // The installation and its entry go again, so that later runs of Hello start afresh.
+    // The installation, its shortcuts and its entry go again, so that later runs of Hello start
+    // afresh.
     EXPECT_TRUE(fs::exists(target / "greeting.hello")) << r.Transcript();
+    std::ifstream list(target / "Uninstall" / "Uninstall.DAT");
+    for (std::string line; std::getline(list, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() > 7 && line.compare(0, 3, "C:\\") == 0 && line.compare(line.size() - 4, 4, ".LNK") == 0) {
+            std::string rest = line.substr(3);
+            std::replace(rest.begin(), rest.end(), '\\', '/');
+            const fs::path link = fs::path(WineDriveC()) / rest;
+            std::error_code ignored;
+            fs::remove(link, ignored);
+            // The product's Start-menu folder goes with its last link.
+            if (line.find("\\Quiv Examples\\Hello\\") != std::string::npos) {
+                fs::remove(link.parent_path(), ignored);
+                fs::remove(link.parent_path().parent_path(), ignored);
+            }
+        }
+    }
     fs::remove_all(target);
     RunInWine("C:\\windows\\system32\\reg.exe", {"delete", key, "/f"}, WineRunOptions());
     EXPECT_EQ("", r.failure) << r.Transcript();

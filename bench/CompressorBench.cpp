@@ -3,12 +3,12 @@
 // next to its time.
 //
 //   compressor_bench [benchmark flags] [--input=FILE-OR-FOLDER] [--limit=BYTES]
-//                    [--near-chain=N] [--far-chain=N] [--far-spacing=N] [--good-length=N]
+//                    [--near-chain=N] [--far-chain=N] [--good-length=N]
 //                    [--nice-length=N]
 //
 // The input is a file or the files below a folder (in sorted path order, one after the other,
 // as an installer's data block holds them), at most --limit bytes (default: all); without
-// --input, 8 MiB of generated text and random bytes. The last five set OptimalCompressor's
+// --input, 8 MiB of generated text and random bytes. The last four set OptimalCompressor's
 // options of those names (default: its defaults), for trying them out.
 #include "bench/BenchInput.h"
 #include "builder/BlockWriter.h"
@@ -78,8 +78,6 @@ bool prepare(int argc, char** argv)
             optimalOptions().nearChain = std::stoi(arg.substr(13));
         } else if (arg.rfind("--far-chain=", 0) == 0) {
             optimalOptions().farChain = std::stoi(arg.substr(12));
-        } else if (arg.rfind("--far-spacing=", 0) == 0) {
-            optimalOptions().farSpacing = uint32_t(std::stoul(arg.substr(14)));
         } else if (arg.rfind("--good-length=", 0) == 0) {
             optimalOptions().goodLength = uint32_t(std::stoul(arg.substr(14)));
         } else if (arg.rfind("--nice-length=", 0) == 0) {

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
@@ -27,16 +26,19 @@ constexpr int kRowEntries = 8;
 constexpr size_t kRowPrefetch = 16;
 // Positions ahead whose first candidates' bytes are fetched (their row is in the cache by then).
 constexpr size_t kDataPrefetch = 4;
-// Far candidates examined per position at most. A position's far candidates are read link by
-// link ahead of its search, kFarStage positions apart, each link fetched a stage before it is
-// read and each candidate's bytes at least a stage before the search.
+// Far candidates examined per position at most. Each worker keeps its own far table: for each
+// hash of 8 bytes, the newest farChain positions (over all the input before the one parsed).
+// A position's candidates are read from its bucket when it is inserted, kFarLead positions
+// ahead of the near finder, and kept in a ring until its search; its bucket is fetched
+// kRowPrefetch positions before that, the candidates' first bytes at the reading.
 constexpr int kMaxFarChain = 8;
-constexpr size_t kFarStage = 4;
-constexpr size_t kFarRing = 64;   // > kFarStage * (kMaxFarChain + 1), a power of two
+constexpr size_t kFarLead = 8;
+constexpr size_t kFarRing = 32;   // > kFarLead, a power of two
 constexpr int kFarMinHashBits = 12;
 constexpr int kFarMaxHashBits = 22;
-constexpr size_t kFarPrefix = 8;                   // bytes hashed for the far chain
-constexpr size_t kNoAnchor = SIZE_MAX;
+constexpr size_t kFarPrefix = 8;                   // bytes hashed for the far table
+// The workers' far tables together stay within this (a worker has at least one).
+constexpr size_t kFarTablesBudget = size_t(256) << 20;
 // A near copy this long makes the far chain not worth searching: a longer far copy, if any, is
 // found again at the next positions, where the near copy is shorter.
 constexpr size_t kFarSkip = 32;
@@ -117,142 +119,32 @@ struct Costs {
     std::vector<uint8_t> literalGrowth; // literalRunBits(n) - literalRunBits(n - 1), n <= kWindow
 };
 
-// What every worker reads: the input, the far chain, the costs; and the progress count.
-//
-// The far chain links items: with spacing 1 every position that has 8 bytes to hash is an item
-// (item i is position i); with a larger spacing only some are, chosen by their bytes (so that
-// both copies of the same bytes choose alike), at least `spacing` apart. A position's far
-// candidates come from its anchor, the first item at or after it.
+// What every worker reads: the input, the costs, the far table's size; and the progress count.
 struct Shared {
     const OptimalCompressor::Options& options;
     const uint8_t* data;
     size_t size;
     Costs costs;
-    unsigned threads;               // worker threads at most
-    uint32_t spacing;
-    std::vector<int32_t> farPrev;   // per item: the previous item with the same 8-byte hash, or -1
-    std::vector<int32_t> farPos;    // per item, spacing > 1: its position
+    unsigned threads;   // worker threads at most
+    size_t items;       // positions with 8 bytes to hash for the far table
+    int farBits;        // the far table has 2^farBits buckets
     std::atomic<size_t> done{0};
 
     Shared(const OptimalCompressor::Options& o, const uint8_t* d, size_t n)
         : options(o), data(d), size(n), costs(o.niceLength),
-          threads(std::max(1u, o.threads ? o.threads : std::thread::hardware_concurrency())),
-          spacing(o.farSpacing ? o.farSpacing : OptimalCompressor::automaticFarSpacing(n))
+          items(n >= kFarPrefix ? n - kFarPrefix + 1 : 0), farBits(kFarMinHashBits)
     {
-        chooseItems();
-        buildFarChain();
+        while (farBits < kFarMaxHashBits && (size_t(1) << farBits) < items)
+            ++farBits;
+        const unsigned wanted = std::max(1u, o.threads ? o.threads : std::thread::hardware_concurrency());
+        threads = unsigned(std::clamp<size_t>(kFarTablesBudget / farTableBytes(), 1, wanted));
     }
 
-    uint32_t farHash(size_t i, int bits) const
-    {
-        return uint32_t((load64(data + i) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
-    }
+    size_t farTableBytes() const { return (size_t(1) << farBits) * size_t(options.farChain) * sizeof(int32_t); }
 
-    size_t items() const { return farPrev.size(); }
-    // The first item at or after pos (items() when there is none).
-    size_t anchorOf(size_t pos) const
+    uint32_t farHash(size_t i) const
     {
-        if (spacing == 1)
-            return std::min(pos, items());
-        return size_t(std::lower_bound(farPos.begin(), farPos.end(), int32_t(std::min<size_t>(pos, INT32_MAX))) -
-                      farPos.begin());
-    }
-
-    // With spacing > 1, the items are the positions whose hash (of their 8 bytes, another than
-    // the chain's) is below every other within spacing - 1 positions either side. Whether a
-    // position is one depends only on the bytes around it, so two copies of the same bytes have
-    // the same items (but within spacing of their ends); and items are at least spacing apart.
-    // A pass with a stack of the positions whose hash is below every later one so far.
-    void chooseItems()
-    {
-        const size_t last = size >= kFarPrefix ? size - kFarPrefix + 1 : 0;   // positions that hash
-        if (spacing == 1) {
-            farPrev.assign(last, -1);
-            return;
-        }
-        struct Entry {
-            uint64_t hash;
-            size_t pos;
-            bool lowest;   // below every hash within reach before it
-        };
-        const size_t reach = spacing - 1;
-        std::deque<Entry> stack;   // positions within reach of the one looked at, hashes rising
-        farPos.reserve(last / spacing + 1);
-        for (size_t i = 0; i < last; ++i) {
-            // A position that nothing within reach after it undercut is an item if nothing
-            // within reach before it did.
-            while (!stack.empty() && stack.front().pos + reach < i) {
-                if (stack.front().lowest)
-                    farPos.push_back(int32_t(stack.front().pos));
-                stack.pop_front();
-            }
-            const uint64_t hash = load64(data + i) * 0xC2B2AE3D27D4EB4Full;
-            bool lowest = true;
-            while (!stack.empty() && stack.back().hash >= hash) {
-                lowest = lowest && stack.back().hash > hash;
-                stack.pop_back();
-            }
-            stack.push_back({hash, i, lowest && stack.empty()});
-        }
-        for (const Entry& e : stack) {
-            if (e.lowest)
-                farPos.push_back(int32_t(e.pos));
-        }
-        farPrev.assign(farPos.size(), -1);
-    }
-
-    // Links every item to the previous one with the same 8-byte hash. The items are cut into
-    // one piece per thread, each linked with a head table of its own; then the first item of
-    // each hash in a piece is linked to the last one before the piece.
-    void buildFarChain()
-    {
-        if (spacing == 1)
-            linkItems([](size_t k) { return k; });
-        else
-            linkItems([this](size_t k) { return size_t(farPos[k]); });
-    }
-
-    // position(k): item k's position.
-    template <typename Position>
-    void linkItems(Position position)
-    {
-        const size_t count = items();
-        int bits = kFarMinHashBits;
-        while (bits < kFarMaxHashBits && (size_t(1) << bits) < count)
-            ++bits;
-        const size_t pieces = std::max<size_t>(1, std::min<size_t>(threads, count / (size_t(1) << 20)));
-        std::vector<std::vector<int32_t>> heads(pieces, std::vector<int32_t>(size_t(1) << bits, -1));
-        const auto piece = [&](size_t p) {
-            const size_t begin = count * p / pieces, end = count * (p + 1) / pieces;
-            std::vector<int32_t>& head = heads[p];
-            for (size_t k = begin; k < end; ++k) {
-                if (k + kRowPrefetch < end)
-                    prefetch(&head[farHash(position(k + kRowPrefetch), bits)]);
-                const uint32_t h = farHash(position(k), bits);
-                farPrev[k] = head[h];
-                head[h] = int32_t(k);
-            }
-        };
-        std::vector<std::thread> workers;
-        for (size_t p = 1; p < pieces; ++p)
-            workers.emplace_back(piece, p);
-        piece(0);
-        for (std::thread& w : workers)
-            w.join();
-        // heads[0] becomes the table after every piece so far.
-        for (size_t p = 1; p < pieces; ++p) {
-            const size_t begin = count * p / pieces, end = count * (p + 1) / pieces;
-            std::vector<int32_t>& before = heads[0];
-            for (size_t k = begin; k < end; ++k) {
-                if (farPrev[k] < 0)
-                    farPrev[k] = before[farHash(position(k), bits)];
-            }
-            for (size_t h = 0; h < before.size(); ++h) {
-                if (heads[p][h] >= 0)
-                    before[h] = heads[p][h];
-            }
-            std::vector<int32_t>().swap(heads[p]);
-        }
+        return uint32_t((load64(data + i) * 0x9E3779B97F4A7C15ull) >> (64 - farBits));
     }
 };
 
@@ -269,28 +161,26 @@ void appendToken(std::vector<CompressedToken>& out, const CompressedToken& t)
         out.push_back(t);
 }
 
-// Parses segments of the input: one per worker thread, reused from segment to segment.
-// kEveryPosition: the far chain links every position (spacing 1).
-template <bool kEveryPosition>
+// Parses segments of the input: one per worker thread, reused from segment to segment. Its far
+// table goes on from segment to segment: a later segment's start is caught up to by inserting
+// the positions between.
 class SegmentParser {
 public:
     explicit SegmentParser(Shared& shared)
         : sh_(shared), data_(shared.data), size_(shared.size), costs_(shared.costs),
-          nice_(shared.options.niceLength), nearRows_(size_t(kRowEntries) << kNearHashBits), costM_(kWindow + 1),
-          costL_(kWindow + 1), from_(kWindow + 1), distance_(kWindow + 1), litLength_(kWindow + 1),
-          bestL_(kWindow + 1), prevL_(kWindow + 1)
+          nice_(shared.options.niceLength), links_(size_t(shared.options.farChain)),
+          nearRows_(size_t(kRowEntries) << kNearHashBits), farTable_(shared.farTableBytes() / sizeof(int32_t), -1),
+          costM_(kWindow + 1), costL_(kWindow + 1), from_(kWindow + 1), distance_(kWindow + 1),
+          litLength_(kWindow + 1), bestL_(kWindow + 1), prevL_(kWindow + 1)
     {
     }
 
-    // Appends the tokens for the input bytes begin..end - 1 to out.
+    // Appends the tokens for the input bytes begin..end - 1 to out. Segments are parsed in
+    // increasing order.
     void parse(size_t begin, size_t end, std::vector<CompressedToken>& out)
     {
         std::fill(nearRows_.begin(), nearRows_.end(), -1);
         inserted_ = begin > kNearWindow ? begin - kNearWindow : 0;
-        if constexpr (!kEveryPosition) {
-            anchor_ = sh_.anchorOf(inserted_);
-            std::fill(std::begin(ringAhead_), std::end(ringAhead_), kNoAnchor);   // nothing staged yet
-        }
         runEnd_ = begin;
         nextSearch_ = begin;
         lastSearch_ = begin;
@@ -303,21 +193,16 @@ public:
     }
 
 private:
-    size_t itemPosition(int32_t item) const
-    {
-        if constexpr (kEveryPosition)
-            return size_t(item);
-        else
-            return size_t(sh_.farPos[size_t(item)]);
-    }
-
     uint32_t nearHash(size_t pos) const { return (loadU32(data_ + pos) * 2654435761u) >> (32 - kNearHashBits); }
     int32_t* nearRow(size_t pos) { return &nearRows_[size_t(nearHash(pos)) * kRowEntries]; }
+    int32_t* farBucket(size_t pos) { return &farTable_[size_t(sh_.farHash(pos)) * links_]; }
 
     // Adds every position before end to its row, newest first (a position needs 4 bytes to
     // hash); the row of a position kRowPrefetch ahead is fetched into the cache meanwhile.
+    // The far table is taken kFarLead positions further.
     void insertUpTo(size_t end)
     {
+        insertFarUpTo(std::min(end + kFarLead, sh_.items));
         for (; inserted_ < end && inserted_ + 4 <= size_; ++inserted_) {
             if (inserted_ + kRowPrefetch + 4 <= size_) {
                 prefetch(nearRow(inserted_ + kRowPrefetch));
@@ -325,7 +210,6 @@ private:
                 prefetch(data_ + std::max(soon[0], 0));
                 prefetch(data_ + std::max(soon[1], 0));
             }
-            stageFarCandidates(inserted_);
             int32_t* row = nearRow(inserted_);
             int32_t older[kRowEntries - 1];   // a fixed-size copy the compiler does inline
             memcpy(older, row, sizeof older);
@@ -335,94 +219,25 @@ private:
         inserted_ = std::max(inserted_, end);
     }
 
-    // Reads link j of the far candidates of the position kFarStage * (farChain - j + 1) ahead
-    // of q, for each j, into the ring.
-    void stageFarCandidates(size_t q)
+    // Adds every position before end to its far bucket, newest first. The last kFarRing
+    // positions' candidates (their bucket before they joined it) are kept in the ring.
+    void insertFarUpTo(size_t end)
     {
-        if constexpr (kEveryPosition)
-            stageOwnCandidates(q);
-        else
-            stageAnchorCandidates(q);
-    }
-
-    // Every position linked: the candidates are a position's own links.
-    void stageOwnCandidates(size_t q)
-    {
-        const int links = sh_.options.farChain;
-        for (int j = 0; j < links; ++j) {
-            const size_t p = q + kFarStage * size_t(links - j + 1);
-            if (p + kFarPrefix > size_)
-                continue;
-            int32_t* ring = farRing_[p & (kFarRing - 1)];
-            const int32_t c = j == 0 ? sh_.farPrev[p] : ring[j - 1] >= 0 ? sh_.farPrev[size_t(ring[j - 1])] : -1;
-            ring[j] = c;
-            if (c >= 0) {
-                prefetch(&sh_.farPrev[size_t(c)]);
-                prefetch(data_ + c);
+        const size_t keepFrom = end > kFarRing ? end - kFarRing : 0;
+        for (; farInserted_ < end; ++farInserted_) {
+            const size_t p = farInserted_;
+            if (p + kRowPrefetch < sh_.items)
+                prefetch(farBucket(p + kRowPrefetch));
+            int32_t* bucket = farBucket(p);
+            if (p >= keepFrom) {
+                int32_t* ring = farRing_[p & (kFarRing - 1)];
+                memcpy(ring, bucket, links_ * sizeof(int32_t));
+                for (size_t j = 0; j < links_ && bucket[j] >= 0; ++j)
+                    prefetch(data_ + bucket[j]);
             }
+            memmove(bucket + 1, bucket, (links_ - 1) * sizeof(int32_t));
+            bucket[0] = int32_t(p);
         }
-    }
-
-    // Some positions linked: the candidates are the anchor's links, and the distance to the
-    // anchor is kept beside them.
-    void stageAnchorCandidates(size_t q)
-    {
-        const int links = sh_.options.farChain;
-        for (int j = 0; j < links; ++j) {
-            const size_t p = q + kFarStage * size_t(links - j + 1);
-            const size_t slot = p & (kFarRing - 1);
-            int32_t* ring = farRing_[slot];
-            int32_t c;
-            if (j == 0) {
-                while (anchor_ < sh_.items() && size_t(sh_.farPos[anchor_]) < p)
-                    ++anchor_;
-                if (anchor_ >= sh_.items()) {
-                    ringAhead_[slot] = kNoAnchor;
-                    continue;
-                }
-                ringAhead_[slot] = size_t(sh_.farPos[anchor_]) - p;
-                c = sh_.farPrev[anchor_];
-            } else {
-                if (ringAhead_[slot] == kNoAnchor)
-                    continue;
-                const int32_t before = ring[j - 1];
-                c = before >= 0 ? sh_.farPrev[size_t(before)] : -1;
-                if (before >= 0 && size_t(sh_.farPos[size_t(before)]) >= ringAhead_[slot])
-                    prefetch(data_ + (size_t(sh_.farPos[size_t(before)]) - ringAhead_[slot]));
-            }
-            ring[j] = c;
-            if (c >= 0) {
-                prefetch(&sh_.farPrev[size_t(c)]);
-                prefetch(&sh_.farPos[size_t(c)]);
-            }
-        }
-    }
-
-    // The far candidates of pos, as items (a copy from each starts `ahead` bytes before the
-    // item's position), nearest first, -1 after the last; ahead is kNoAnchor when pos has no
-    // anchor. From the ring where every link was staged (not for the first positions of the
-    // input), else read now.
-    const int32_t* farCandidates(size_t pos, int32_t* read, size_t& ahead) const
-    {
-        const int links = sh_.options.farChain;
-        if (pos >= kFarStage * size_t(links + 1)) {
-            // Every position linked: the ring was not staged past the last 8-byte prefix,
-            // where a far copy does not fit anyway.
-            ahead = kEveryPosition ? 0 : ringAhead_[pos & (kFarRing - 1)];
-            return farRing_[pos & (kFarRing - 1)];
-        }
-        const size_t anchor = sh_.anchorOf(pos);
-        if (anchor >= sh_.items()) {
-            ahead = kNoAnchor;
-            return read;
-        }
-        ahead = itemPosition(int32_t(anchor)) - pos;
-        int32_t c = sh_.farPrev[anchor];
-        for (int j = 0; j < links; ++j) {
-            read[j] = c;
-            c = c >= 0 ? sh_.farPrev[size_t(c)] : -1;
-        }
-        return read;
     }
 
     // Weighs the copy from `from` for pos; false when the search can stop (a nice or full copy).
@@ -478,17 +293,12 @@ private:
         }
         if (best >= kFarSkip)
             return count;
-        // A far copy reaches the 8 hashed bytes of the anchor.
-        int32_t read[kMaxFarChain];
-        size_t ahead;
-        const int32_t* far = farCandidates(pos, read, ahead);
-        if (ahead == kNoAnchor || limit < ahead + kFarPrefix)
+        // A far copy reaches at least the 8 hashed bytes; its candidates were kept in the ring.
+        if (limit < kFarPrefix)
             return count;
-        for (int j = 0; j < sh_.options.farChain && far[j] >= 0; ++j) {
-            const size_t at = itemPosition(far[j]);
-            if (at < ahead)
-                break;
-            const size_t from = at - ahead;
+        const int32_t* far = farRing_[pos & (kFarRing - 1)];
+        for (size_t j = 0; j < links_ && far[j] >= 0; ++j) {
+            const size_t from = size_t(far[j]);
             if (pos - from >= searched && !consider(pos, from, limit, best, out, count))
                 return count;
         }
@@ -645,11 +455,12 @@ private:
     size_t size_;
     const Costs& costs_;
     size_t nice_;
-    int32_t farRing_[kFarRing][kMaxFarChain] = {};   // staged far candidates by position
-    size_t ringAhead_[kFarRing] = {};   // spacing > 1: their anchor's distance ahead, or kNoAnchor
-    size_t anchor_ = 0;                 // spacing > 1: the anchor of the position staged last
+    size_t links_;                    // far candidates per position
     std::vector<int32_t> nearRows_;   // kRowEntries positions per 4-byte hash, newest first, -1 free
+    std::vector<int32_t> farTable_;   // links_ positions per 8-byte hash, newest first, -1 free
+    int32_t farRing_[kFarRing][kMaxFarChain] = {};   // the far candidates of recent positions
     size_t inserted_ = 0;
+    size_t farInserted_ = 0;
     size_t runEnd_ = 0;
     size_t nextSearch_ = 0;   // the next position where copies are searched for
     size_t misses_ = 0;       // searches in a row that found no copy
@@ -679,17 +490,9 @@ std::vector<std::vector<CompressedToken>> parseSegments(Shared& shared, const Op
     std::exception_ptr failure;
     const auto work = [&] {
         try {
-            const auto parseAll = [&](auto& parser) {
-                for (size_t i = next++; i < segments; i = next++)
-                    parser.parse(i * segment, std::min(shared.size, (i + 1) * segment), parts[i]);
-            };
-            if (shared.spacing == 1) {
-                SegmentParser<true> parser(shared);
-                parseAll(parser);
-            } else {
-                SegmentParser<false> parser(shared);
-                parseAll(parser);
-            }
+            SegmentParser parser(shared);
+            for (size_t i = next++; i < segments; i = next++)
+                parser.parse(i * segment, std::min(shared.size, (i + 1) * segment), parts[i]);
         } catch (...) {
             std::lock_guard<std::mutex> lock(mutex);
             if (!failure)
@@ -726,17 +529,10 @@ std::vector<std::vector<CompressedToken>> parseSegments(Shared& shared, const Op
 OptimalCompressor::OptimalCompressor(Options options) : options_(options)
 {
     if (options_.nearChain < 1 || options_.nearChain >= kRowEntries || options_.farChain < 1 ||
-        options_.farChain > kMaxFarChain || options_.farSpacing > 64 ||
-        options_.niceLength < 8 || options_.segmentSize == 0 || options_.goodLength < size_t(kMinCopyLength))
-        throw std::invalid_argument("OptimalCompressor: near chain outside 1..7, far chain outside 1..8, far spacing "
-                                    "above 64, nice length below 8, good length below 4 or segment size 0");
-}
-
-uint32_t OptimalCompressor::automaticFarSpacing(size_t size)
-{
-    const size_t every = size_t(256) << 20;   // 4 bytes per position
-    const size_t per = size_t(128) << 20;     // 8 bytes per item
-    return size <= every ? 1 : uint32_t((size + per - 1) / per);
+        options_.farChain > kMaxFarChain || options_.niceLength < 8 || options_.segmentSize == 0 ||
+        options_.goodLength < size_t(kMinCopyLength))
+        throw std::invalid_argument("OptimalCompressor: near chain outside 1..7, far chain outside 1..8, nice length "
+                                    "below 8, good length below 4 or segment size 0");
 }
 
 std::vector<CompressedToken> OptimalCompressor::parse(const uint8_t* data, size_t size, const Progress& progress) const
@@ -747,9 +543,6 @@ std::vector<CompressedToken> OptimalCompressor::parse(const uint8_t* data, size_
     if (size > 0) {
         Shared shared(options_, data, size);
         std::vector<std::vector<CompressedToken>> parts = parseSegments(shared, progress);
-        // The far chain is not held while the parts are joined.
-        std::vector<int32_t>().swap(shared.farPrev);
-        std::vector<int32_t>().swap(shared.farPos);
         size_t count = 0;
         for (const auto& p : parts)
             count += p.size();

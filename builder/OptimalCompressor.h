@@ -6,19 +6,21 @@
 // Each position keeps its cheapest arrival by a copy or run and by a literal run.
 //
 // Matches come from two finders: rows of the newest 8 positions for each 4-byte prefix within
-// the last MiB (near copies, whose short distances are cheap), and a hash chain over 8-byte
-// prefixes across the whole input (far copies, any distance up to 2^31), linked on all threads.
-// For each position the candidates are the longest copy found and, for every shorter length,
-// the nearest copy that reaches it.
+// the last MiB (near copies, whose short distances are cheap), and buckets of the newest
+// farChain positions for each hash of 8 bytes across the whole input before (far copies, any
+// distance up to 2^31). For each position the candidates are the longest copy found and, for
+// every shorter length, the nearest copy that reaches it.
 //
 // The input is cut into segments parsed by worker threads in parallel; a segment's copies may
 // reach back into all of the input before it. Within a segment the program runs over windows of
 // 64 KiB, and a copy or run of at least niceLength bytes is taken whole at once.
 //
-// Memory: the far chain, 4 bytes per input byte up to 256 MiB of input and at most 1 GiB above
-// (it then links only some positions); the tokens (12 bytes each); and a fixed
-// amount: up to 16 MiB per thread for the far chain's heads while it is linked, about 12 MiB
-// per worker thread.
+// Memory: the tokens (12 bytes each) and a fixed amount per worker thread: its far table
+// (4 * farChain bytes per bucket, up to 2^22 buckets: 48 MiB) and about 12 MiB more. Each
+// worker's far table holds every position before the one it parses: a worker inserts the
+// segments the others parsed too, without parsing them. The workers' far tables together stay
+// within 256 MiB (fewer threads when they would not). The tokens do not depend on the number
+// of threads.
 
 #include "builder/CompressedToken.h"
 
@@ -32,14 +34,9 @@ public:
     struct Options {
         // Candidates examined per position. The search is bound by memory latency (each
         // candidate is a cache miss somewhere in the input), so it stops early: the near one
-        // at the first copy of goodLength bytes, the far chain after a few entries.
+        // at the first copy of goodLength bytes, the far search after a few candidates.
         int nearChain = 6;             // near candidates examined per position at most (1..7)
-        int farChain = 3;              // far-chain entries examined per position (1..8)
-        // The far chain links positions at least farSpacing apart (1..64). 1: every position,
-        // 4 bytes each. More: about one position in 2 * farSpacing, chosen by its bytes, 8
-        // bytes each; a far copy is then found from its start when it is longer than about
-        // 2 * farSpacing + 8 bytes. 0: automaticFarSpacing of the input's size.
-        uint32_t farSpacing = 0;
+        int farChain = 3;              // far candidates examined per position (1..8)
         uint32_t goodLength = 16;      // a near copy this long ends the near search
         uint32_t niceLength = 64;      // a copy or run this long is taken without weighing others
         unsigned threads = 0;          // worker threads; 0: one per processor
@@ -52,13 +49,8 @@ public:
 
     OptimalCompressor() : OptimalCompressor(Options()) {}
     // Throws std::invalid_argument when nearChain is outside 1..7, farChain outside 1..8,
-    // farSpacing above 64, niceLength below 8, goodLength below 4 or the segment size is 0.
+    // niceLength below 8, goodLength below 4 or the segment size is 0.
     explicit OptimalCompressor(Options options);
-
-    // The far spacing for an input of size bytes: 1 up to 256 MiB; above, the least that keeps
-    // the far chain within 1 GiB (3 just above 256 MiB, 8 at 1 GiB, 16 at 2 GiB). On the bench
-    // payload, spacing 2 makes the block 0.1 % larger, 4 0.7 %, 16 2.2 %.
-    static uint32_t automaticFarSpacing(size_t size);
 
     // The tokens for size bytes at data; they cover it exactly, in order, and writeBlock
     // accepts them. Empty for size 0. Throws std::length_error when size exceeds 2^31 - 1 and

@@ -111,13 +111,6 @@ OptimalCompressor::Options smallSegments()
     return o;
 }
 
-OptimalCompressor::Options farSpacing(uint32_t spacing)
-{
-    OptimalCompressor::Options o = smallSegments();
-    o.farSpacing = spacing;
-    return o;
-}
-
 Compressor::Options greedy()
 {
     Compressor::Options o;
@@ -133,8 +126,7 @@ class EveryCompressor : public ::testing::TestWithParam<NamedParse> {};
 INSTANTIATE_TEST_SUITE_P(Compressors, EveryCompressor,
                          ::testing::Values(NamedParse{"lazy", lazyParse({})}, NamedParse{"greedy", lazyParse(greedy())},
                                            NamedParse{"optimal", optimalParse({})},
-                                           NamedParse{"optimalSmallSegments", optimalParse(smallSegments())},
-                                           NamedParse{"optimalFarSpacing4", optimalParse(farSpacing(4))}),
+                                           NamedParse{"optimalSmallSegments", optimalParse(smallSegments())}),
                          [](const ::testing::TestParamInfo<NamedParse>& info) { return std::string(info.param.name); });
 
 TEST_P(EveryCompressor, RoundTripsEveryKindOfInput)
@@ -167,38 +159,17 @@ TEST(OptimalCompressor, OneThreadAndTwoGiveTheSameBlock)
 
 TEST(OptimalCompressor, FindsCopiesBeyondTheNearWindow)
 {
-    // The chunk comes back megabytes later, past the near finder's reach: one copy. With two
-    // threads a far chain of two million links or more is linked in two pieces, the chunk in
-    // the first, its copy in the second. A far chain that links only some positions finds it
-    // too, wherever the two copies start.
-    struct Case {
-        uint32_t spacing;
-        size_t gap;
-        unsigned threads;
-    };
-    const Case cases[] = {{1, 2500000, 1}, {1, 2500000, 2}, {2, 7000000, 2}, {64, 2500000, 1}};
+    // The chunk comes back megabytes later, past the near finder's reach: one copy, in one
+    // segment on one thread, and in segments of 1 MiB on two threads, whichever parses it.
     const std::string chunk = randomBytes(20000, 21);
-    for (const Case& c : cases) {
-        const std::string input = "x" + chunk + randomBytes(c.gap, 22) + "yz" + chunk;
-        OptimalCompressor::Options options;
-        options.threads = c.threads;
-        options.farSpacing = c.spacing;
-        EXPECT_GT(chunk.size() + c.gap + 400, roundTrip(input, optimalParse(options), "far copy"))
-            << "spacing " << c.spacing << ", threads " << c.threads;
-    }
-}
-
-TEST(OptimalCompressor, FarSpacingKeepsTheFarChainWithinOneGiB)
-{
-    const size_t MiB = size_t(1) << 20;
-    const std::pair<size_t, uint32_t> cases[] = {
-        {0, 1}, {256 * MiB, 1}, {256 * MiB + 1, 3}, {512 * MiB, 4}, {1024 * MiB, 8}, {0x7FFFFFFF, 16},
-    };
-    for (const auto& [size, spacing] : cases)
-        EXPECT_EQ(spacing, OptimalCompressor::automaticFarSpacing(size)) << size;
-    OptimalCompressor::Options options;
-    options.farSpacing = 65;
-    EXPECT_THROW(OptimalCompressor{options}, std::invalid_argument);
+    const std::string input = "x" + chunk + randomBytes(2500000, 22) + "yz" + chunk;
+    OptimalCompressor::Options one, two;
+    one.threads = 1;
+    two.threads = 2;
+    two.segmentSize = size_t(1) << 20;
+    for (const OptimalCompressor::Options& o : {one, two})
+        EXPECT_GT(input.size() - chunk.size() + 400, roundTrip(input, optimalParse(o), "far copy"))
+            << o.threads << " threads";
 }
 
 TEST(OptimalCompressor, ReportsProgressUpToTheWholeInput)

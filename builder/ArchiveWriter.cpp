@@ -31,8 +31,8 @@ uint32_t checksumOf(const std::vector<uint8_t>& bytes)
 
 } // namespace
 
-std::vector<uint8_t> ArchiveWriter::writeArchive(const ArchiveContent& content, const ArchiveCorruption& corruption,
-                                                 uint32_t stubChecksum, size_t* compressedSize)
+std::vector<uint8_t> ArchiveWriter::writeArchiveHead(const ArchiveContent& content, const ArchiveCorruption& corruption,
+                                                     uint32_t stubChecksum, size_t* compressedSize)
 {
     const uint32_t key = corruption.settingsKey.value_or(checksumOf(content.settings));
     std::vector<uint8_t> block;
@@ -47,10 +47,11 @@ std::vector<uint8_t> ArchiveWriter::writeArchive(const ArchiveContent& content, 
 
     const int32_t fileCount = size31(content.storedSizes.size(), "the stored-size list");
     const size_t dataOffset = kHeaderFixedSize + size_t(kStoredSizeWidth) * content.storedSizes.size() + block.size();
-    const int32_t archiveEnd = size31(dataOffset + content.fileData.size(), "the archive");
+    const size_t inSection = content.fileDataInSection();
+    const int32_t archiveEnd = size31(dataOffset + inSection, "the archive");
 
     std::vector<uint8_t> out;
-    out.reserve(archiveEnd);
+    out.reserve(dataOffset);
     appendU32(out, corruption.magic.value_or(kArchiveMagic));
     appendU32(out, static_cast<uint32_t>(corruption.version.value_or(kArchiveVersion)));
     appendU32(out, static_cast<uint32_t>(corruption.settingsSize.value_or(size31(block.size(), "the settings block"))));
@@ -58,7 +59,7 @@ std::vector<uint8_t> ArchiveWriter::writeArchive(const ArchiveContent& content, 
     appendU32(out, corruption.stubChecksum.value_or(stubChecksum));
     appendU32(out, static_cast<uint32_t>(corruption.archiveEnd.value_or(archiveEnd)));
     appendU32(out, static_cast<uint32_t>(corruption.fileCount.value_or(fileCount)));
-    int32_t dataSize = content.dataSize.value_or(size31(content.fileData.size(), "the file data"));
+    int32_t dataSize = content.dataSize.value_or(size31(inSection, "the file data"));
     appendU32(out, static_cast<uint32_t>(corruption.dataSize.value_or(dataSize)));
     appendU32(out, corruption.dataChecksum.value_or(content.dataChecksum.value_or(checksumOf(content.fileData))));
     for (size_t i = 0; i < content.storedSizes.size(); ++i) {
@@ -67,20 +68,30 @@ std::vector<uint8_t> ArchiveWriter::writeArchive(const ArchiveContent& content, 
                                                                                     : content.storedSizes[i]));
     }
     out.insert(out.end(), block.begin(), block.end());
+    return out;
+}
+
+std::vector<uint8_t> ArchiveWriter::writeArchive(const ArchiveContent& content, const ArchiveCorruption& corruption,
+                                                 uint32_t stubChecksum, size_t* compressedSize)
+{
+    std::vector<uint8_t> out = writeArchiveHead(content, corruption, stubChecksum, compressedSize);
     out.insert(out.end(), content.fileData.begin(), content.fileData.end());
     return out;
 }
 
-ArchiveWriter::Result ArchiveWriter::writeInstaller(const std::vector<uint8_t>& engine, const ArchiveContent& content,
-                                                    const ArchiveCorruption& corruption)
+ArchiveWriter::Head ArchiveWriter::writeInstallerHead(const std::vector<uint8_t>& engine, const ArchiveContent& content,
+                                                      const ArchiveCorruption& corruption)
 {
-    Result result;
+    Head result;
     PeSectionWriter writer(engine);
-    std::vector<uint8_t> archive = writeArchive(content, corruption, 0, &result.compressedSettingsSize);
+    std::vector<uint8_t> archive = writeArchiveHead(content, corruption, 0, &result.compressedSettingsSize);
     result.settingsKey = loadU32(archive.data() + kHeaderSettingsKeyOffset);
-    result.image = writer.addSection(kArchiveSectionName, archive, &result.section);
+    const size_t archiveSize = archive.size() + content.fileDataInSection();
+    result.bytes = writer.addSectionHead(kArchiveSectionName, archiveSize, &result.section);
+    result.bytes.insert(result.bytes.end(), archive.begin(), archive.end());
+    result.padding = result.section.rawSize - archiveSize;
 
-    std::vector<uint8_t>& image = result.image;
+    std::vector<uint8_t>& image = result.bytes;
     const PeHeaders& h = writer.headers();
     const uint32_t entry = h.entryOffset(result.section.index);
     if (corruption.sectionName) {
@@ -99,5 +110,19 @@ ArchiveWriter::Result ArchiveWriter::writeInstaller(const std::vector<uint8_t>& 
         uint32_t sum = archiveChecksum(image.data(), static_cast<int>(result.section.rawOffset));
         storeU32(image.data() + result.section.rawOffset + kHeaderStubChecksumOffset, sum);
     }
+    return result;
+}
+
+ArchiveWriter::Result ArchiveWriter::writeInstaller(const std::vector<uint8_t>& engine, const ArchiveContent& content,
+                                                    const ArchiveCorruption& corruption)
+{
+    Head head = writeInstallerHead(engine, content, corruption);
+    Result result;
+    result.image = std::move(head.bytes);
+    result.image.insert(result.image.end(), content.fileData.begin(), content.fileData.end());
+    result.image.resize(result.image.size() + head.padding, 0);
+    result.section = head.section;
+    result.settingsKey = head.settingsKey;
+    result.compressedSettingsSize = head.compressedSettingsSize;
     return result;
 }

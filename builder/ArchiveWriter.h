@@ -17,9 +17,13 @@ struct ArchiveContent {
     std::vector<uint8_t> settings;        // the plain settings block (writeSettings)
     std::vector<int32_t> storedSizes;     // stored size of each file, in file-record order
     std::vector<uint8_t> fileData;        // the file-data bytes held in this section
+    std::optional<size_t> fileDataSize;   // writeInstallerHead: their number when they are not
+                                          // in fileData (the caller writes them)
     std::optional<int32_t> dataSize;      // the whole data block over all volumes; default
-                                          // fileData's size
+                                          // the bytes in this section
     std::optional<uint32_t> dataChecksum; // default: archiveChecksum of fileData
+
+    size_t fileDataInSection() const { return fileDataSize.value_or(fileData.size()); }
 };
 
 // Deliberate faults. Every field left empty is written correctly.
@@ -64,6 +68,21 @@ public:
     // format's 31-bit sizes.
     static std::vector<uint8_t> writeArchive(const ArchiveContent& content, const ArchiveCorruption& corruption,
                                              uint32_t stubChecksum, size_t* compressedSize = nullptr);
+    // writeArchive up to the file data (which is left out, whatever fileData holds).
+    static std::vector<uint8_t> writeArchiveHead(const ArchiveContent& content, const ArchiveCorruption& corruption,
+                                                 uint32_t stubChecksum, size_t* compressedSize = nullptr);
+
+    // The installer without the file data in its section: bytes, then the caller's
+    // fileDataInSection() bytes, then padding zero bytes make the installer writeInstaller makes.
+    struct Head {
+        std::vector<uint8_t> bytes;
+        size_t padding = 0;
+        PeSectionWriter::Placement section;
+        uint32_t settingsKey = 0;
+        size_t compressedSettingsSize = 0;
+    };
+    static Head writeInstallerHead(const std::vector<uint8_t>& engine, const ArchiveContent& content,
+                                   const ArchiveCorruption& corruption = {});
 
     // The installer made from engine (a PE32 or PE32+ image): the archive in a new ".quiv"
     // section behind the engine's last, the header edits of corruption applied, then the stub

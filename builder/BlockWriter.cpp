@@ -48,6 +48,7 @@ std::vector<uint8_t> writeBlock(const uint8_t* data, size_t size,
     if (size > 0x7FFFFFFFu)
         throw std::length_error("writeBlock: input of 2 GiB or more");
     std::vector<uint8_t> head(kBlockHeadSize);
+    head.reserve(blockSize(tokens));   // grown once: the block may be as large as its input
     storeU32(head.data() + kBlockMagicOffset, kBlockMagic);
     storeU32(head.data() + kBlockOutputLengthOffset, static_cast<uint32_t>(size));
     BitWriter bits(std::move(head));
@@ -61,6 +62,14 @@ std::vector<uint8_t> writeBlock(const uint8_t* data, size_t size,
     if (pos != size)
         throw std::invalid_argument("writeBlock: tokens do not cover the input");
     return bits.take();
+}
+
+size_t blockSize(const std::vector<CompressedToken>& tokens)
+{
+    uint64_t bits = 0;
+    for (const CompressedToken& t : tokens)
+        bits += tokenBits(t);
+    return size_t(kBlockHeadSize) + size_t((bits + 7) / 8);
 }
 
 void writeToken(BitWriter& bits, const uint8_t* bytes, const CompressedToken& t)

@@ -20,6 +20,9 @@ class BitWriter;
 std::vector<uint8_t> writeBlock(const uint8_t* data, size_t size,
                                 const std::vector<CompressedToken>& tokens);
 
+// The bytes writeBlock makes of tokens (valid ones: they are not checked).
+size_t blockSize(const std::vector<CompressedToken>& tokens);
+
 // Appends token t in its shortest form, unchecked; a literal run's bytes are read from bytes.
 void writeToken(BitWriter& bits, const uint8_t* bytes, const CompressedToken& t);
 // The bits writeToken spends on t (literal runs include their bytes); 0 for an unknown kind.

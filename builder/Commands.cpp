@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <iterator>
 #include <sstream>
@@ -81,9 +82,22 @@ std::vector<uint8_t> readBytes(const std::string& path)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A file to write: its path and what writes its bytes to a stream.
+struct OutputFile {
+    fs::path path;
+    std::function<void(std::ostream&)> write;
+};
+
+OutputFile bytesFile(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
+    return {path, [&bytes](std::ostream& out) {
+                out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            }};
+}
+
 // Writes every file to a temporary name beside it, then renames them all; on any failure the
 // temporary files are removed and the targets are left as they were.
-void writeAll(const std::vector<std::pair<fs::path, const std::vector<uint8_t>*>>& files)
+void writeAll(const std::vector<OutputFile>& files)
 {
     std::vector<std::pair<fs::path, fs::path>> done;
     auto cleanup = [&] {
@@ -91,16 +105,16 @@ void writeAll(const std::vector<std::pair<fs::path, const std::vector<uint8_t>*>
         for (auto& d : done)
             fs::remove(d.second, ec);
     };
-    for (const auto& [path, bytes] : files) {
-        fs::path temp = path;
+    for (const OutputFile& file : files) {
+        fs::path temp = file.path;
         temp += ".tmp-" + std::to_string(::getpid());
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+        file.write(out);
         out.close();
-        done.emplace_back(path, temp);
+        done.emplace_back(file.path, temp);
         if (!out) {
             cleanup();
-            throw std::runtime_error("cannot write " + path.string());
+            throw std::runtime_error("cannot write " + file.path.string());
         }
     }
     for (auto& [path, temp] : done) {
@@ -218,18 +232,26 @@ int runBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
         const bool compress = input.spec.hasFlag(kFlagCompressedData);
         if (progress && compress && readBytesTotal > (4u << 20))
             err << "compressing " << megabytes(readBytesTotal) << "..." << std::flush;
-        InstallerOutput result = buildInstaller(engine, std::move(input));
+        const InstallerParts result = buildInstallerParts(engine, std::move(input));
         if (progress && compress && readBytesTotal > (4u << 20))
             err << " done\n";
 
-        std::vector<std::pair<fs::path, const std::vector<uint8_t>*>> files = {{output, &result.installer}};
-        for (const auto& [name, bytes] : result.volumes)
-            files.emplace_back(output.parent_path() / name, &bytes);
+        const auto to = [](std::ostream& out) {
+            return [&out](const uint8_t* bytes, size_t size) {
+                out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+            };
+        };
+        std::vector<OutputFile> files = {{output, [&](std::ostream& out) { result.writeInstaller(to(out)); }}};
+        for (size_t i = 0; i < result.volumes.size(); ++i)
+            files.push_back({output.parent_path() / result.volumes[i].name,
+                             [&, i](std::ostream& out) { result.writeVolume(i, to(out)); }});
         if (!output.parent_path().empty())
             fs::create_directories(output.parent_path());
         writeAll(files);
-        out << output.string() << ": " << result.installer.size() << " bytes, " << readCount << " files, data "
-            << result.plainDataSize << " -> " << result.storedDataSize << " bytes";
+        out << output.string() << ": " << result.installerSize() << " bytes, " << readCount << " files, data "
+            << result.plainDataSize << " -> " << result.data.size() << " bytes";
+        if (compress && !result.dataCompressed && result.plainDataSize > 0)
+            out << " (stored: compression did not pay)";
         if (!result.volumes.empty())
             out << ", " << result.volumes.size() << " volume files";
         out << "\n";
@@ -396,7 +418,7 @@ int runExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
         for (const StoredFile& f : c.files) {
             fs::path target = fs::path(args[1]) / extractPath(f.name, f.kind, f.flags, f.destination);
             fs::create_directories(target.parent_path());
-            writeAll({{target, &f.data}});
+            writeAll({bytesFile(target, f.data)});
             out << target.string() << "\n";
         }
         return 0;
@@ -425,7 +447,7 @@ int runNew(const std::vector<std::string>& args, std::ostream& out, std::ostream
             if (fs::exists(dir / f.path))
                 continue;
             std::vector<uint8_t> bytes(f.text.begin(), f.text.end());
-            writeAll({{dir / f.path, &bytes}});
+            writeAll({bytesFile(dir / f.path, bytes)});
         }
         out << "created " << (dir / "quiv.toml").string() << "; build it with: quiv build "
             << (dir / "quiv.toml").string() << "\n";

@@ -7,6 +7,7 @@
 #include "builder/OptimalCompressor.h"
 
 #include <climits>
+#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -32,6 +33,19 @@ void putTime(std::vector<uint8_t>& out, const ArchiveTime& t)
         putU32(out, static_cast<uint32_t>(v));
 }
 
+// Appends source's size bytes to out.
+void putSourceBytes(std::vector<uint8_t>& out, const StoredFile& file)
+{
+    std::ifstream in(file.source, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read file \"" + file.source + "\"");
+    const size_t at = out.size();
+    out.resize(at + size_t(file.sourceSize));
+    in.read(reinterpret_cast<char*>(out.data() + at), std::streamsize(file.sourceSize));
+    if (size_t(in.gcount()) != file.sourceSize || in.peek() != std::char_traits<char>::eof())
+        throw std::runtime_error("file \"" + file.source + "\" changed while the installer was built");
+}
+
 void putRecord(std::vector<uint8_t>& out, const StoredFile& file)
 {
     if (file.name.empty())
@@ -39,14 +53,18 @@ void putRecord(std::vector<uint8_t>& out, const StoredFile& file)
     if (!isFileDestinationKind(file.kind))
         throw std::invalid_argument("file \"" + file.name + "\": destination kind " + std::to_string(file.kind) +
                                     " is not one the installer knows");
-    if (file.data.size() > static_cast<size_t>(kMaxStoredFileSize))
+    if (file.dataSize() > static_cast<uint64_t>(kMaxStoredFileSize))
         throw std::invalid_argument("file \"" + file.name + "\" is larger than 1 GiB");
     putText(out, file.name, file, "name");
     putU32(out, file.kind);
     putU32(out, file.flags);
     putU32(out, file.attributes);
-    out.insert(out.end(), file.data.begin(), file.data.end());
-    putU32(out, archiveChecksum(file.data.data(), static_cast<int>(file.data.size())));
+    const size_t dataAt = out.size();
+    if (file.source.empty())
+        out.insert(out.end(), file.data.begin(), file.data.end());
+    else
+        putSourceBytes(out, file);
+    putU32(out, archiveChecksum(out.data() + dataAt, static_cast<int>(out.size() - dataAt)));
     putTime(out, file.time);
     putText(out, file.text, file, "text");
     if (file.hasShortcut())
@@ -61,18 +79,30 @@ void putRecord(std::vector<uint8_t>& out, const StoredFile& file)
 // refused anyway).
 size_t recordsSize(const std::vector<StoredFile>& files)
 {
-    size_t total = 0;
+    uint64_t total = 0;
     for (const StoredFile& f : files) {
-        total += f.name.size() + 1 + 3 * 4 + f.data.size() + 4 + 6 * 4 + f.text.size() + 1 +
+        total += f.name.size() + 1 + 3 * 4 + f.dataSize() + 4 + 6 * 4 + f.text.size() + 1 +
                  (f.hasShortcut() ? f.shortcutIcon.size() + 1 : 0) + f.shortcutArguments.size() + 1 +
                  f.destination.size() + 1;
-        if (total > size_t(INT32_MAX))
+        if (total > uint64_t(INT32_MAX))
             return size_t(INT32_MAX);
     }
-    return total;
+    return size_t(total);
+}
+
+std::vector<CompressedToken> parse(const std::vector<uint8_t>& plain, CompressionLevel level)
+{
+    if (level == CompressionLevel::kFast)
+        return Compressor(Compressor::fastLevel()).parse(plain.data(), plain.size());
+    return OptimalCompressor().parse(plain.data(), plain.size());
 }
 
 } // namespace
+
+bool compressionPays(size_t compressedSize, size_t plainSize)
+{
+    return compressedSize + plainSize / 32 < plainSize;
+}
 
 FileDataBlock writeFileData(std::vector<StoredFile> files, bool compressed, CompressionLevel level)
 {
@@ -81,16 +111,18 @@ FileDataBlock writeFileData(std::vector<StoredFile> files, bool compressed, Comp
     plain.reserve(recordsSize(files));
     for (StoredFile& file : files) {
         putRecord(plain, file);
-        result.storedSizes.push_back(static_cast<int32_t>(file.data.size()));
+        result.storedSizes.push_back(static_cast<int32_t>(file.dataSize()));
         std::vector<uint8_t>().swap(file.data);
     }
     result.plainSize = plain.size();
-    if (compressed && !plain.empty())
-        result.bytes = writeBlock(plain.data(), plain.size(),
-                                  level == CompressionLevel::kFast
-                                      ? Compressor(Compressor::fastLevel()).parse(plain.data(), plain.size())
-                                      : OptimalCompressor().parse(plain.data(), plain.size()));
-    else
+    if (compressed && !plain.empty()) {
+        std::vector<CompressedToken> tokens = parse(plain, level);
+        if (compressionPays(blockSize(tokens), plain.size())) {
+            result.bytes = writeBlock(plain.data(), plain.size(), tokens);
+            result.compressed = true;
+        }
+    }
+    if (!result.compressed)
         result.bytes = std::move(plain);
     if (result.bytes.size() > static_cast<size_t>(INT32_MAX))
         throw std::length_error("the file data passes 2 GiB");
@@ -98,26 +130,34 @@ FileDataBlock writeFileData(std::vector<StoredFile> files, bool compressed, Comp
     return result;
 }
 
+std::vector<VolumeRange> volumeRanges(size_t blockSize, size_t firstShare, size_t volumeSize, uint32_t firstSequence)
+{
+    std::vector<VolumeRange> ranges;
+    size_t pos = std::min(firstShare, blockSize);
+    if (pos < blockSize && volumeSize <= 4)
+        throw std::invalid_argument("a volume must be larger than 4 bytes");
+    uint32_t sequence = firstSequence;
+    uint32_t number = kFirstVolumeNumber;
+    while (pos < blockSize) {
+        const size_t n = std::min(volumeSize - 4, blockSize - pos);
+        ranges.push_back({number++, sequence++, pos, pos + n});
+        pos += n;
+    }
+    return ranges;
+}
+
 VolumeSet splitVolumes(const std::vector<uint8_t>& block, size_t firstShare, size_t volumeSize,
                        uint32_t firstSequence)
 {
     VolumeSet set;
-    size_t first = std::min(firstShare, block.size());
-    set.inInstaller.assign(block.begin(), block.begin() + first);
-    size_t pos = first;
-    if (pos < block.size() && volumeSize <= 4)
-        throw std::invalid_argument("a volume must be larger than 4 bytes");
-    uint32_t sequence = firstSequence;
-    uint32_t number = kFirstVolumeNumber;
-    while (pos < block.size()) {
-        size_t n = std::min(volumeSize - 4, block.size() - pos);
+    set.inInstaller.assign(block.begin(), block.begin() + std::min(firstShare, block.size()));
+    for (const VolumeRange& r : volumeRanges(block.size(), firstShare, volumeSize, firstSequence)) {
         std::vector<uint8_t> volume;
-        volume.reserve(n + 4);
-        putU32(volume, sequence++);
-        volume.insert(volume.end(), block.begin() + pos, block.begin() + pos + n);
+        volume.reserve(r.end - r.begin + 4);
+        putU32(volume, r.sequence);
+        volume.insert(volume.end(), block.begin() + r.begin, block.begin() + r.end);
         set.volumes.push_back(std::move(volume));
-        set.numbers.push_back(number++);
-        pos += n;
+        set.numbers.push_back(r.number);
     }
     return set;
 }

@@ -6,6 +6,8 @@
 #include "builder/PeHeaders.h"
 #include "builder/SettingsWriter.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
@@ -22,17 +24,32 @@ void checkSettings(const ProductSpec& spec)
     throw std::invalid_argument(text);
 }
 
-InstallerOutput oneFile(const std::vector<uint8_t>& engine, InstallerInput& input, FileDataBlock& block)
+// The parts of the installer that carries share bytes of block (all of it when share is
+// SIZE_MAX) and the volumes with the rest.
+InstallerParts assemble(const std::vector<uint8_t>& engine, const ProductSpec& spec, FileDataBlock& block,
+                        size_t share, uint64_t volumeSize)
 {
-    InstallerOutput out;
-    input.spec.multiVolume = 0;
+    InstallerParts parts;
     ArchiveContent content;
-    content.settings = writeSettings(input.spec);
-    content.storedSizes = block.storedSizes;
-    content.fileData = std::move(block.bytes);
-    out.settingsSize = content.settings.size();
-    out.installer = ArchiveWriter::writeInstaller(engine, content).image;
-    return out;
+    content.settings = writeSettings(spec);
+    content.storedSizes = std::move(block.storedSizes);
+    parts.share = std::min(share, block.bytes.size());
+    content.fileDataSize = parts.share;
+    content.dataSize = static_cast<int32_t>(block.bytes.size());
+    content.dataChecksum = block.checksum;
+    ArchiveWriter::Head head = ArchiveWriter::writeInstallerHead(engine, content);
+    parts.head = std::move(head.bytes);
+    parts.padding = head.padding;
+    parts.settingsSize = content.settings.size();
+    if (parts.share < block.bytes.size()) {
+        for (const VolumeRange& r :
+             volumeRanges(block.bytes.size(), parts.share, size_t(volumeSize), spec.firstVolumeNumber))
+            parts.volumes.push_back({volumeFileName(spec.volumeBaseName, r.number), r.sequence, r.begin, r.end});
+    }
+    parts.plainDataSize = block.plainSize;
+    parts.dataCompressed = block.compressed;
+    parts.data = std::move(block.bytes);
+    return parts;
 }
 
 } // namespace
@@ -47,42 +64,66 @@ size_t installerDataShare(size_t sectionOffset, size_t dataOffset, size_t alignm
     return fill + static_cast<size_t>((room - fill) / alignment * alignment);
 }
 
-InstallerOutput buildInstaller(const std::vector<uint8_t>& engine, InstallerInput input)
+void InstallerParts::writeInstaller(const Write& write) const
+{
+    write(head.data(), head.size());
+    write(data.data(), share);
+    const std::vector<uint8_t> zeros(padding, 0);
+    write(zeros.data(), zeros.size());
+}
+
+void InstallerParts::writeVolume(size_t i, const Write& write) const
+{
+    const Volume& v = volumes.at(i);
+    uint8_t sequence[4];
+    storeU32(sequence, v.sequence);
+    write(sequence, 4);
+    write(data.data() + v.begin, v.end - v.begin);
+}
+
+InstallerParts buildInstallerParts(const std::vector<uint8_t>& engine, InstallerInput input)
 {
     checkSettings(input.spec);
     FileDataBlock block =
         writeFileData(std::move(input.files), input.spec.hasFlag(kFlagCompressedData), input.compression);
-    const size_t stored = block.bytes.size();
-    const size_t plain = block.plainSize;
-
-    auto finish = [&](InstallerOutput out) {
-        out.storedDataSize = stored;
-        out.plainDataSize = plain;
-        return out;
-    };
+    input.spec.setFlag(kFlagCompressedData, block.compressed);
+    input.spec.multiVolume = 0;
     if (input.volumeSize == 0)
-        return finish(oneFile(engine, input, block));
+        return assemble(engine, input.spec, block, SIZE_MAX, 0);
 
     input.spec.multiVolume = 1;
-    ArchiveContent content;
-    content.settings = writeSettings(input.spec);
+    const std::vector<uint8_t> settings = writeSettings(input.spec);
     const size_t dataOffset = kHeaderFixedSize + size_t(kStoredSizeWidth) * block.storedSizes.size() +
-                              compressBlock(content.settings.data(), content.settings.size()).size();
+                              compressBlock(settings.data(), settings.size()).size();
     const PeHeaders pe = readPeHeaders(engine);
     const size_t sectionOffset = (engine.size() + pe.fileAlignment - 1) / pe.fileAlignment * pe.fileAlignment;
     const size_t share = installerDataShare(sectionOffset, dataOffset, pe.sectionAlignment, input.volumeSize);
-    if (stored <= share)
-        return finish(oneFile(engine, input, block));
+    if (block.bytes.size() <= share) {
+        input.spec.multiVolume = 0;
+        return assemble(engine, input.spec, block, SIZE_MAX, 0);
+    }
+    InstallerParts parts = assemble(engine, input.spec, block, share, input.volumeSize);
+    if (parts.padding != 0)
+        throw std::logic_error("a multi-volume installer's data must fill its section");
+    return parts;
+}
 
-    VolumeSet set = splitVolumes(block.bytes, share, input.volumeSize, input.spec.firstVolumeNumber);
-    content.storedSizes = block.storedSizes;
-    content.fileData = std::move(set.inInstaller);
-    content.dataSize = static_cast<int32_t>(stored);
-    content.dataChecksum = block.checksum;
+InstallerOutput buildInstaller(const std::vector<uint8_t>& engine, InstallerInput input)
+{
+    const InstallerParts parts = buildInstallerParts(engine, std::move(input));
     InstallerOutput out;
-    out.settingsSize = content.settings.size();
-    out.installer = ArchiveWriter::writeInstaller(engine, content).image;
-    for (size_t i = 0; i < set.volumes.size(); ++i)
-        out.volumes.emplace_back(volumeFileName(input.spec.volumeBaseName, set.numbers[i]), std::move(set.volumes[i]));
-    return finish(std::move(out));
+    const auto into = [](std::vector<uint8_t>& bytes) {
+        return [&bytes](const uint8_t* p, size_t n) { bytes.insert(bytes.end(), p, p + n); };
+    };
+    out.installer.reserve(parts.installerSize());
+    parts.writeInstaller(into(out.installer));
+    for (size_t i = 0; i < parts.volumes.size(); ++i) {
+        out.volumes.emplace_back(parts.volumes[i].name, std::vector<uint8_t>());
+        parts.writeVolume(i, into(out.volumes.back().second));
+    }
+    out.plainDataSize = parts.plainDataSize;
+    out.storedDataSize = parts.data.size();
+    out.dataCompressed = parts.dataCompressed;
+    out.settingsSize = parts.settingsSize;
+    return out;
 }

@@ -24,6 +24,18 @@ PeSectionWriter::PeSectionWriter(std::vector<uint8_t> image)
 std::vector<uint8_t> PeSectionWriter::addSection(const std::string& name, const std::vector<uint8_t>& data,
                                                  Placement* placement) const
 {
+    Placement where;
+    std::vector<uint8_t> out = addSectionHead(name, data.size(), &where);
+    out.insert(out.end(), data.begin(), data.end());
+    out.resize(size_t(where.rawOffset) + where.rawSize, 0);
+    if (placement)
+        *placement = where;
+    return out;
+}
+
+std::vector<uint8_t> PeSectionWriter::addSectionHead(const std::string& name, size_t dataSize,
+                                                     Placement* placement) const
+{
     if (name.empty() || name.size() > static_cast<size_t>(kSectionNameSize))
         throw std::invalid_argument("section name must be 1 to 8 bytes: \"" + name + "\"");
     const PeHeaders& h = headers_;
@@ -49,14 +61,13 @@ std::vector<uint8_t> PeSectionWriter::addSection(const std::string& name, const 
         imageEnd = std::max<uint64_t>(imageEnd, uint64_t(s.virtualAddress) + std::max(s.virtualSize, s.rawSize));
     uint64_t virtualAddress = alignUp(imageEnd, h.sectionAlignment);
     uint64_t rawOffset = alignUp(image_.size(), h.fileAlignment);
-    uint64_t rawSize = alignUp(std::max<size_t>(data.size(), 1), h.sectionAlignment);
+    uint64_t rawSize = alignUp(std::max<size_t>(dataSize, 1), h.sectionAlignment);
     if (rawOffset + rawSize > 0xFFFFFFFFu || virtualAddress + rawSize > 0xFFFFFFFFu ||
         h.sizeOfInitializedData + rawSize > 0xFFFFFFFFu)
         throw std::runtime_error("the installer would pass 4 GiB");
 
     std::vector<uint8_t> out(image_);
-    out.resize(rawOffset + rawSize, 0);
-    std::copy(data.begin(), data.end(), out.begin() + rawOffset);
+    out.resize(rawOffset, 0);
 
     std::copy(name.begin(), name.end(), out.begin() + slot);
     peStoreU32(out, slot + 8, static_cast<uint32_t>(rawSize));

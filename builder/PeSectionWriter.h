@@ -37,6 +37,9 @@ public:
     // holds other data) or the result would pass 4 GiB.
     std::vector<uint8_t> addSection(const std::string& name, const std::vector<uint8_t>& data,
                                     Placement* placement = nullptr) const;
+    // addSection for dataSize bytes of data, up to where the data starts (placement's
+    // rawOffset): the caller appends the data and pads it with zeros to rawOffset + rawSize.
+    std::vector<uint8_t> addSectionHead(const std::string& name, size_t dataSize, Placement* placement) const;
 
     const PeHeaders& headers() const { return headers_; }
 

@@ -612,20 +612,22 @@ StoredFile storedFile(Loader& L, Table& t, const fs::path& path, const std::stri
     f.kind = o.kind;
     f.flags = o.flags;
     f.attributes = o.attributes;
-    bool ok = false;
-    std::string data = readWholeFile(path, ok);
-    if (!ok)
+    // The bytes are read when the data block is written, straight into it.
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec || !std::ifstream(path, std::ios::binary))
         t.fail("source", "cannot read file \"" + path.string() + "\"");
-    if (data.size() > static_cast<size_t>(kMaxStoredFileSize))
+    if (size > static_cast<uintmax_t>(kMaxStoredFileSize))
         t.fail("source", "file \"" + path.string() + "\" is larger than 1 GiB");
-    f.data.assign(data.begin(), data.end());
+    f.source = path.string();
+    f.sourceSize = size;
     f.time = o.timeMode == "source" ? sourceTime(path) : o.time;
     f.text = o.text;
     f.shortcutIcon = o.icon;
     f.shortcutArguments = o.arguments;
     f.destination = destination;
     if (L.progress)
-        L.progress(path.string(), f.data.size());
+        L.progress(path.string(), f.sourceSize);
     return f;
 }
 

@@ -29,14 +29,15 @@ private:
 
 struct Project {
     ProductSpec spec;                  // settings, languages included
-    std::vector<StoredFile> files;     // in installation order
+    std::vector<StoredFile> files;     // in installation order, each naming its source file
+                                       // (read when the installer is built)
     uint64_t volumeSize = 0;           // 0: one-file installer
     CompressionLevel compression = CompressionLevel::kBest;
     std::string output;                // [build] output, relative to the project's folder
     std::vector<std::string> warnings;
 };
 
-// Called for each source file as it is read (its path and size), for a progress display.
+// Called for each source file as it is found (its path and size), for a progress display.
 using ProjectProgress = std::function<void(const std::string& path, uint64_t size)>;
 
 // Reads the project file at path; paths in it are relative to its folder. Throws

@@ -7,10 +7,14 @@
 #include "builder/FileDataReader.h"
 #include "builder/OptimalCompressor.h"
 #include "core/String.h"
+#include "tests/support/SampleData.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <stdexcept>
 
 namespace {
@@ -121,6 +125,50 @@ TEST(FileDataWriter, EachLevelIsItsCompressorsBlock)
     const std::vector<uint8_t> best = writeBlock(plain.data(), plain.size(), OptimalCompressor().parse(plain.data(), plain.size()));
     EXPECT_EQ(writeFileData(files, true, CompressionLevel::kBest).bytes, best);
     EXPECT_EQ(writeFileData(files, true).bytes, best);
+}
+
+TEST(FileDataWriter, StoresThePlainRecordsWhenCompressionDoesNotPay)
+{
+    // Random bytes do not compress: asked to, at either level, the writer keeps the records.
+    StoredFile noise;
+    noise.name = "noise.bin";
+    const std::string random = randomBytes(100000, 9);
+    noise.data.assign(random.begin(), random.end());
+    const FileDataBlock plain = writeFileData({noise}, false);
+    for (CompressionLevel level : {CompressionLevel::kFast, CompressionLevel::kBest}) {
+        const FileDataBlock block = writeFileData({noise}, true, level);
+        EXPECT_FALSE(block.compressed);
+        EXPECT_EQ(block.bytes, plain.bytes);
+        EXPECT_EQ(block.checksum, plain.checksum);
+    }
+    // A block that saves less than 1/32 of the records is not worth decompressing either.
+    EXPECT_TRUE(compressionPays(96, 100));
+    EXPECT_FALSE(compressionPays(97, 100));
+    EXPECT_FALSE(compressionPays(8, 8));
+}
+
+TEST(FileDataWriter, ReadsSourceFilesIntoTheBlock)
+{
+    const std::string path = ::testing::TempDir() + "quiv-source-" + std::to_string(::getpid()) + ".bin";
+    writeText(path, "source bytes");
+    StoredFile fromData;
+    fromData.name = "a.txt";
+    fromData.data = bytes("source bytes");
+    StoredFile fromSource;
+    fromSource.name = "a.txt";
+    fromSource.source = path;
+    fromSource.sourceSize = 12;
+    const FileDataBlock block = writeFileData({fromSource}, false);
+    EXPECT_EQ(block.bytes, writeFileData({fromData}, false).bytes);
+    EXPECT_EQ(block.storedSizes, std::vector<int32_t>{12});
+
+    // A source that grew, shrank or went away since its size was taken is an error.
+    for (const char* text : {"source bytes!", "source"}) {
+        writeText(path, text);
+        EXPECT_THROW(writeFileData({fromSource}, false), std::runtime_error) << text;
+    }
+    std::remove(path.c_str());
+    EXPECT_THROW(writeFileData({fromSource}, false), std::runtime_error);
 }
 
 TEST(FileDataWriter, RefusesWhatTheInstallerRefuses)

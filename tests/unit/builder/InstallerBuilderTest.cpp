@@ -55,15 +55,27 @@ void expectFilesBack(const InstallerInput& in, const InstallerContents& c)
 
 TEST(InstallerBuilder, OneFileInstallerReadsBackPlainAndCompressed)
 {
+    // Compression is asked for or not; it is kept only when it pays. Incompressible data
+    // asked to be compressed is stored plain, with the flag clear, and is no larger.
+    struct Case {
+        bool compressible;
+        bool asked;
+        bool compressed;
+    };
+    const Case cases[] = {{false, false, false}, {false, true, false}, {true, true, true}};
     const std::vector<uint8_t> engine = TinyPe().build();
-    for (bool compressed : {false, true}) {
+    for (const Case& k : cases) {
         InstallerInput in = sampleInput(3000);
-        in.spec.setFlag(kFlagCompressedData, compressed);
+        if (k.compressible)
+            in.files[1].data.assign(3000, 'z');
+        in.spec.setFlag(kFlagCompressedData, k.asked);
         in.spec.setFlag(kFlagCheckStub);
         InstallerOutput out = buildInstaller(engine, in);
         EXPECT_TRUE(out.volumes.empty());
+        EXPECT_EQ(out.dataCompressed, k.compressed);
+        EXPECT_LE(out.storedDataSize, out.plainDataSize);
         InstallerContents c = readInstaller(out.installer, mapLoader(out));
-        EXPECT_EQ(c.dataCompressed, compressed);
+        EXPECT_EQ(c.settings->hasFlag(kFlagCompressedData), k.compressed) << k.compressible << k.asked;
         EXPECT_EQ(c.settings->multiVolume, 0);
         EXPECT_TRUE(c.stubChecksumMatches());
         expectFilesBack(in, c);

@@ -4,6 +4,7 @@
 #include "archive/portable/SettingsReader.h"
 #include "builder/Messages.h"
 #include "builder/SettingsWriter.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -296,7 +297,8 @@ TEST(ProjectFile, FilesTakeTheirOptionsAndFoldersKeepTheirLayout)
         const StoredFile& f = p.files[i];
         EXPECT_EQ(f.name, folder[i].name);
         EXPECT_EQ(f.destination, folder[i].destination);
-        EXPECT_EQ(std::string(f.data.begin(), f.data.end()), folder[i].data);
+        EXPECT_EQ(readText(f.source), folder[i].data);   // read when the block is written
+        EXPECT_EQ(f.sourceSize, std::string(folder[i].data).size());
         EXPECT_EQ(f.flags, 3u << kFileExistenceShift);
         EXPECT_EQ(f.attributes, 0x21u);
         EXPECT_EQ(f.time.year, 2025);

@@ -178,3 +178,12 @@ if(UISHOW_SOURCES)
   target_link_options(uishow PRIVATE ${QUIV_WIN_LINK})
   set_target_properties(uishow PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/fixtures)
 endif()
+
+# floor_install (bench/floor): the bench's floor, the payload's files created from memory with
+# nothing but the calls every installer makes. Built only for make bench (bench/run asks for it).
+file(GLOB FLOOR_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/floor/*.cpp)
+if(FLOOR_SOURCES)
+  add_executable(floor_install WIN32 EXCLUDE_FROM_ALL ${FLOOR_SOURCES})
+  target_link_options(floor_install PRIVATE ${QUIV_WIN_LINK} -s)
+  set_target_properties(floor_install PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endif()

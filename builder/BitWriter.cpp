@@ -66,6 +66,13 @@ void BitWriter::writeBytes(const uint8_t* bytes, size_t count)
         writeBits(bytes[i], 8);
 }
 
+void BitWriter::writeBitsOf(const uint8_t* bytes, uint64_t count)
+{
+    writeBytes(bytes, size_t(count / 8));
+    if (count % 8 != 0)
+        writeBits(bytes[count / 8], int(count % 8));
+}
+
 void BitWriter::writeNumber(uint32_t value, int base, int step)
 {
     checkNumberArguments(base, step);

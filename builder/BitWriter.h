@@ -16,6 +16,9 @@ public:
     void writeBits(uint32_t value, int n);
     // count bytes, each as an 8-bit field.
     void writeBytes(const uint8_t* bytes, size_t count);
+    // The first count bits of bytes, in the order a BitWriter writes them (bit 0 of each byte
+    // first): another writer's bits appended.
+    void writeBitsOf(const uint8_t* bytes, uint64_t count);
     // value as the variable-width number (base, step) in its shortest form: a 1 bit for each
     // step added to base, a 0 bit, then min(width, 32) bits of value. Throws
     // std::invalid_argument when base is not in 1..32 or step not in 1..16.

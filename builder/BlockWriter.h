@@ -20,8 +20,26 @@ class BitWriter;
 std::vector<uint8_t> writeBlock(const uint8_t* data, size_t size,
                                 const std::vector<CompressedToken>& tokens);
 
-// The bytes writeBlock makes of tokens (valid ones: they are not checked).
-size_t blockSize(const std::vector<CompressedToken>& tokens);
+// A block is also written in pieces, each the tokens of some consecutive input bytes, and the
+// pieces joined: a literal run that ends one piece and one that starts the next become one run,
+// as if the tokens were one list that joins such neighbours. A piece holds its tokens' bits,
+// but for a literal run at either end, only counted, which the join writes.
+struct BlockPiece {
+    size_t begin = 0, end = 0;    // the input bytes its tokens produce
+    uint32_t leading = 0;         // a literal run's count when the first token is one
+    uint32_t trailing = 0;        // a literal run's count when the last token is one (and not
+                                  // the first)
+    std::vector<uint8_t> bits;    // the other tokens' bits, the last byte padded with 0 bits
+    uint64_t bitCount = 0;        // their number
+};
+
+// The piece for the tokens of the input bytes from begin on (data is the whole input of size
+// bytes), checked as writeBlock checks them. Throws what writeBlock throws.
+BlockPiece writeBlockPiece(const uint8_t* data, size_t size, size_t begin, const std::vector<CompressedToken>& tokens);
+// The block of the size bytes at data from pieces that cover them in order. The pieces are
+// taken: each one's bits are released once they are in the block. Throws std::invalid_argument
+// when the pieces do not cover the input and std::length_error when size exceeds 2^31 - 1.
+std::vector<uint8_t> joinBlockPieces(const uint8_t* data, size_t size, std::vector<BlockPiece> pieces);
 
 // Appends token t in its shortest form, unchecked; a literal run's bytes are read from bytes.
 void writeToken(BitWriter& bits, const uint8_t* bytes, const CompressedToken& t);

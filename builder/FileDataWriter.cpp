@@ -90,11 +90,12 @@ size_t recordsSize(const std::vector<StoredFile>& files)
     return size_t(total);
 }
 
-std::vector<CompressedToken> parse(const std::vector<uint8_t>& plain, CompressionLevel level)
+// The compressed block of plain at level.
+std::vector<uint8_t> compress(const std::vector<uint8_t>& plain, CompressionLevel level)
 {
     if (level == CompressionLevel::kFast)
-        return Compressor(Compressor::fastLevel()).parse(plain.data(), plain.size());
-    return OptimalCompressor().parse(plain.data(), plain.size());
+        return writeBlock(plain.data(), plain.size(), Compressor(Compressor::fastLevel()).parse(plain.data(), plain.size()));
+    return OptimalCompressor().compress(plain.data(), plain.size());
 }
 
 } // namespace
@@ -116,9 +117,9 @@ FileDataBlock writeFileData(std::vector<StoredFile> files, bool compressed, Comp
     }
     result.plainSize = plain.size();
     if (compressed && !plain.empty()) {
-        std::vector<CompressedToken> tokens = parse(plain, level);
-        if (compressionPays(blockSize(tokens), plain.size())) {
-            result.bytes = writeBlock(plain.data(), plain.size(), tokens);
+        std::vector<uint8_t> block = compress(plain, level);
+        if (compressionPays(block.size(), plain.size())) {
+            result.bytes = std::move(block);
             result.compressed = true;
         }
     }

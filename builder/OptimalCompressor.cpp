@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -475,14 +476,16 @@ private:
     std::vector<CompressedToken> path_;
 };
 
-// Runs workers over the segments; the parts in order.
-std::vector<std::vector<CompressedToken>> parseSegments(Shared& shared, const OptimalCompressor::Progress& progress)
+// Runs workers over the segments; each worker hands each segment's tokens to take (with the
+// segment's index and first byte), on its own thread, and reuses the list afterwards.
+using TakeTokens = std::function<void(size_t index, size_t begin, std::vector<CompressedToken>& tokens)>;
+
+void parseSegments(Shared& shared, const OptimalCompressor::Progress& progress, const TakeTokens& take)
 {
     const size_t segment = shared.options.segmentSize;
     const size_t segments = (shared.size + segment - 1) / segment;
     const unsigned threads = unsigned(std::min<size_t>(shared.threads, segments));
 
-    std::vector<std::vector<CompressedToken>> parts(segments);
     std::atomic<size_t> next{0};
     std::mutex mutex;
     std::condition_variable finished;
@@ -491,8 +494,12 @@ std::vector<std::vector<CompressedToken>> parseSegments(Shared& shared, const Op
     const auto work = [&] {
         try {
             SegmentParser parser(shared);
-            for (size_t i = next++; i < segments; i = next++)
-                parser.parse(i * segment, std::min(shared.size, (i + 1) * segment), parts[i]);
+            std::vector<CompressedToken> tokens;
+            for (size_t i = next++; i < segments; i = next++) {
+                tokens.clear();
+                parser.parse(i * segment, std::min(shared.size, (i + 1) * segment), tokens);
+                take(i, i * segment, tokens);
+            }
         } catch (...) {
             std::lock_guard<std::mutex> lock(mutex);
             if (!failure)
@@ -521,7 +528,6 @@ std::vector<std::vector<CompressedToken>> parseSegments(Shared& shared, const Op
         w.join();
     if (failure)
         std::rethrow_exception(failure);
-    return parts;
 }
 
 } // namespace
@@ -542,7 +548,9 @@ std::vector<CompressedToken> OptimalCompressor::parse(const uint8_t* data, size_
     std::vector<CompressedToken> tokens;
     if (size > 0) {
         Shared shared(options_, data, size);
-        std::vector<std::vector<CompressedToken>> parts = parseSegments(shared, progress);
+        std::vector<std::vector<CompressedToken>> parts((size + options_.segmentSize - 1) / options_.segmentSize);
+        parseSegments(shared, progress,
+                      [&](size_t i, size_t, std::vector<CompressedToken>& part) { parts[i] = part; });
         size_t count = 0;
         for (const auto& p : parts)
             count += p.size();
@@ -556,4 +564,20 @@ std::vector<CompressedToken> OptimalCompressor::parse(const uint8_t* data, size_
     if (progress)
         progress(size, size);
     return tokens;
+}
+
+std::vector<uint8_t> OptimalCompressor::compress(const uint8_t* data, size_t size, const Progress& progress) const
+{
+    if (size > 0x7FFFFFFFu)
+        throw std::length_error("OptimalCompressor: input of 2 GiB or more");
+    std::vector<BlockPiece> pieces((size + options_.segmentSize - 1) / options_.segmentSize);
+    if (size > 0) {
+        Shared shared(options_, data, size);
+        parseSegments(shared, progress, [&](size_t i, size_t begin, std::vector<CompressedToken>& tokens) {
+            pieces[i] = writeBlockPiece(data, size, begin, tokens);
+        });
+    }
+    if (progress)
+        progress(size, size);
+    return joinBlockPieces(data, size, std::move(pieces));
 }

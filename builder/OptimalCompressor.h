@@ -15,12 +15,12 @@
 // reach back into all of the input before it. Within a segment the program runs over windows of
 // 64 KiB, and a copy or run of at least niceLength bytes is taken whole at once.
 //
-// Memory: the tokens (12 bytes each) and a fixed amount per worker thread: its far table
-// (4 * farChain bytes per bucket, up to 2^22 buckets: 48 MiB) and about 12 MiB more. Each
-// worker's far table holds every position before the one it parses: a worker inserts the
-// segments the others parsed too, without parsing them. The workers' far tables together stay
-// within 256 MiB (fewer threads when they would not). The tokens do not depend on the number
-// of threads.
+// Memory: parse's tokens (12 bytes each; compress holds its block's bytes instead), and per
+// worker thread its far table (4 * farChain bytes per bucket, up to 2^22 buckets: 48 MiB) and
+// about 12 MiB more. Each worker's far table holds every position before the one it parses: a
+// worker inserts the segments the others parsed too, without parsing them. The workers' far
+// tables together stay within 256 MiB (fewer threads when they would not). The tokens do not
+// depend on the number of threads.
 
 #include "builder/CompressedToken.h"
 
@@ -56,6 +56,12 @@ public:
     // accepts them. Empty for size 0. Throws std::length_error when size exceeds 2^31 - 1 and
     // std::bad_alloc when memory runs out; progress is not called after a throw.
     std::vector<CompressedToken> parse(const uint8_t* data, size_t size, const Progress& progress = {}) const;
+
+    // writeBlock of parse's tokens, made with less memory: each segment's tokens are written
+    // as a block piece on the thread that parsed them (the pieces take about as much as the
+    // block; the tokens of one segment per thread are held at a time), and the pieces joined.
+    // Throws as parse does.
+    std::vector<uint8_t> compress(const uint8_t* data, size_t size, const Progress& progress = {}) const;
 
 private:
     Options options_;

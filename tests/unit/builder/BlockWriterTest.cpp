@@ -112,3 +112,33 @@ TEST(BlockWriter, RefusesTokensTheDecoderWouldReject)
     for (const Bad& c : cases)
         EXPECT_THROW(writeBlock(bytesOf(data), data.size(), c.tokens), std::invalid_argument) << c.name;
 }
+
+TEST(BlockWriter, PiecesJoinTheirLiteralRunsAcrossTheCuts)
+{
+    // One list, cut anywhere (through a literal run, around a copy, an empty piece, literals
+    // alone): the pieces give the block of the list whose neighbouring literal runs are one.
+    const std::string data = "ABCDEFGHABCDEFGHQRS";
+    using T = CompressedToken;
+    const std::vector<uint8_t> whole =
+        writeBlock(bytesOf(data), data.size(), {T::literals(8), T::copy(8, 8), T::literals(3)});
+    const std::vector<std::vector<std::vector<T>>> cuts = {
+        {{T::literals(3)}, {T::literals(5), T::copy(8, 8)}, {T::literals(2)}, {T::literals(1)}},
+        {{T::literals(8)}, {T::copy(8, 8)}, {T::literals(3)}},
+        {{}, {T::literals(8), T::copy(8, 8), T::literals(3)}, {}},
+        {{T::literals(1)}, {T::literals(1)}, {T::literals(6), T::copy(8, 8), T::literals(1)}, {T::literals(2)}},
+    };
+    for (size_t c = 0; c < cuts.size(); ++c) {
+        std::vector<BlockPiece> pieces;
+        size_t pos = 0;
+        for (const std::vector<T>& tokens : cuts[c]) {
+            pieces.push_back(writeBlockPiece(bytesOf(data), data.size(), pos, tokens));
+            pos = pieces.back().end;
+        }
+        EXPECT_EQ(whole, joinBlockPieces(bytesOf(data), data.size(), std::move(pieces))) << "cut " << c;
+    }
+    // Pieces must cover the input in order.
+    std::vector<BlockPiece> gap;
+    gap.push_back(writeBlockPiece(bytesOf(data), data.size(), 0, {T::literals(8)}));
+    gap.push_back(writeBlockPiece(bytesOf(data), data.size(), 9, {T::literals(10)}));
+    EXPECT_THROW(joinBlockPieces(bytesOf(data), data.size(), std::move(gap)), std::invalid_argument);
+}

@@ -157,6 +157,19 @@ TEST(OptimalCompressor, OneThreadAndTwoGiveTheSameBlock)
               writeBlock(in, input.size(), OptimalCompressor(two).parse(in, input.size())));
 }
 
+TEST(OptimalCompressor, CompressWritesTheBlockOfTheParse)
+{
+    // Written segment by segment and joined: random inputs make segments of literals only,
+    // joined into runs across many segments.
+    for (const Case& c : everyKindOfInput()) {
+        const uint8_t* in = reinterpret_cast<const uint8_t*>(c.input.data());
+        const OptimalCompressor compressor(smallSegments());
+        EXPECT_EQ(writeBlock(in, c.input.size(), compressor.parse(in, c.input.size())),
+                  compressor.compress(in, c.input.size()))
+            << c.name;
+    }
+}
+
 TEST(OptimalCompressor, FindsCopiesBeyondTheNearWindow)
 {
     // The chunk comes back megabytes later, past the near finder's reach: one copy, in one

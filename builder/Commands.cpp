@@ -211,10 +211,10 @@ int runBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
             readBytesTotal += size;
             ++readCount;
             if (progress && (readCount % 64 == 0 || size > (1u << 20)))
-                err << "\rreading files: " << readCount << ", " << megabytes(readBytesTotal) << std::flush;
+                err << "\rfiles found: " << readCount << ", " << megabytes(readBytesTotal) << std::flush;
         });
         if (progress && readCount >= 64)
-            err << "\rreading files: " << readCount << ", " << megabytes(readBytesTotal) << "\n";
+            err << "\rfiles found: " << readCount << ", " << megabytes(readBytesTotal) << "\n";
         for (const std::string& w : project.warnings)
             err << "quiv: warning: " << w << "\n";
 
@@ -231,7 +231,7 @@ int runBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
                              b.fast ? CompressionLevel::kFast : project.compression};
         const bool compress = input.spec.hasFlag(kFlagCompressedData);
         if (progress && compress && readBytesTotal > (4u << 20))
-            err << "compressing " << megabytes(readBytesTotal) << "..." << std::flush;
+            err << "reading and compressing " << megabytes(readBytesTotal) << "..." << std::flush;
         const InstallerParts result = buildInstallerParts(engine, std::move(input));
         if (progress && compress && readBytesTotal > (4u << 20))
             err << " done\n";

@@ -3,6 +3,7 @@
 #include "archive/format/ArchiveFormat.h"
 #include "builder/BitWriter.h"
 
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -47,9 +48,9 @@ std::vector<uint8_t> writeBlock(const uint8_t* data, size_t size,
 {
     if (size > 0x7FFFFFFFu)
         throw std::length_error("writeBlock: input of 2 GiB or more");
-    std::vector<BlockPiece> pieces;
-    pieces.push_back(writeBlockPiece(data, size, 0, tokens));
-    return joinBlockPieces(data, size, std::move(pieces));
+    BlockPieces pieces(1, SIZE_MAX);
+    pieces.put(0, writeBlockPiece(data, size, 0, tokens));
+    return pieces.join(size);
 }
 
 BlockPiece writeBlockPiece(const uint8_t* data, size_t size, size_t begin, const std::vector<CompressedToken>& tokens)
@@ -78,68 +79,150 @@ BlockPiece writeBlockPiece(const uint8_t* data, size_t size, size_t begin, const
         pos += t.length;
     }
     piece.end = pos;
+    piece.leadingBytes.assign(data + begin, data + begin + piece.leading);
+    piece.trailingBytes.assign(data + pos - piece.trailing, data + pos);
     piece.bitCount = writer.bitCount();
     piece.bits = writer.take();
     return piece;
 }
 
-std::vector<uint8_t> joinBlockPieces(const uint8_t* data, size_t size, std::vector<BlockPiece> pieces)
+BlockPieces::BlockPieces(size_t count, size_t budget) : pieces_(count), offsets_(count, -1), budget_(budget) {}
+
+BlockPieces::~BlockPieces()
 {
-    if (size > 0x7FFFFFFFu)
-        throw std::length_error("writeBlock: input of 2 GiB or more");
-    // The join's literal runs: the pending one grows through pieces of literals only.
-    uint64_t bits = 0, pending = 0;
+    if (file_)
+        std::fclose(file_);
+}
+
+void BlockPieces::put(size_t index, BlockPiece piece)
+{
+    const size_t bytes = piece.leadingBytes.size() + piece.bits.size() + piece.trailingBytes.size();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (held_ + bytes > budget_) {
+        // Beyond the budget the bytes go to the file: leading, bits, trailing.
+        if (!file_ && !(file_ = std::tmpfile()))
+            throw std::runtime_error("cannot create a temporary file for the compressed data");
+        if (std::fseek(file_, 0, SEEK_END) != 0)
+            throw std::runtime_error("cannot write the temporary file of the compressed data");
+        offsets_[index] = std::ftell(file_);
+        for (std::vector<uint8_t>* v : {&piece.leadingBytes, &piece.bits, &piece.trailingBytes}) {
+            if (std::fwrite(v->data(), 1, v->size(), file_) != v->size())
+                throw std::runtime_error("cannot write the temporary file of the compressed data");
+        }
+        spilled_ += bytes;
+        piece.leadingBytes = std::vector<uint8_t>();
+        piece.bits = std::vector<uint8_t>();
+        piece.trailingBytes = std::vector<uint8_t>();
+    } else {
+        held_ += bytes;
+    }
+    pieces_[index] = std::move(piece);
+}
+
+BlockPiece BlockPieces::take(size_t index)
+{
+    BlockPiece piece = std::move(pieces_[index]);
+    if (offsets_[index] >= 0) {
+        piece.leadingBytes.resize(piece.leading);
+        piece.bits.resize(size_t((piece.bitCount + 7) / 8));
+        piece.trailingBytes.resize(piece.trailing);
+        if (std::fseek(file_, offsets_[index], SEEK_SET) != 0)
+            throw std::runtime_error("cannot read the temporary file of the compressed data");
+        for (std::vector<uint8_t>* v : {&piece.leadingBytes, &piece.bits, &piece.trailingBytes})
+            if (std::fread(v->data(), 1, v->size(), file_) != v->size())
+                throw std::runtime_error("cannot read the temporary file of the compressed data");
+    }
+    return piece;
+}
+
+namespace {
+
+// The literal runs of the joined pieces, in order, and the block's bits: the pieces' own bits,
+// the runs' and the head.
+std::vector<uint64_t> joinedRuns(const std::vector<BlockPiece>& pieces, size_t size, uint64_t& bits)
+{
+    std::vector<uint64_t> runs;
+    uint64_t pending = 0;
     size_t pos = 0;
+    bits = uint64_t(kBlockHeadSize) * 8;
     for (const BlockPiece& p : pieces) {
         if (p.begin != pos || p.end < p.begin)
             throw std::invalid_argument("writeBlock: pieces do not cover the input in order");
         pos = p.end;
-        const bool only = p.bitCount == 0 && p.trailing == 0 && p.leading == p.end - p.begin;
-        if (only) {
-            pending += p.leading;
+        pending += p.leading;
+        if (p.literalsOnly())
             continue;
-        }
-        if (pending + p.leading > 0)
-            bits += literalRunBits(uint32_t(pending + p.leading));
+        if (pending > 0)
+            runs.push_back(pending);
         bits += p.bitCount;
         pending = p.trailing;
     }
     if (pos != size)
         throw std::invalid_argument("writeBlock: tokens do not cover the input");
     if (pending > 0)
-        bits += literalRunBits(uint32_t(pending));
+        runs.push_back(pending);
+    for (uint64_t count : runs)
+        bits += literalRunBits(uint32_t(count));
+    return runs;
+}
 
+} // namespace
+
+size_t BlockPieces::blockSize() const
+{
+    uint64_t bits = 0;
+    size_t end = pieces_.empty() ? 0 : pieces_.back().end;
+    joinedRuns(pieces_, end, bits);
+    return size_t((bits + 7) / 8);
+}
+
+std::vector<uint8_t> BlockPieces::join(size_t size)
+{
+    if (size > 0x7FFFFFFFu)
+        throw std::length_error("writeBlock: input of 2 GiB or more");
+    uint64_t bits = 0;
+    const std::vector<uint64_t> runs = joinedRuns(pieces_, size, bits);
     std::vector<uint8_t> head(kBlockHeadSize);
-    head.reserve(kBlockHeadSize + size_t((bits + 7) / 8));   // grown once: it may be as large as its input
+    head.reserve(size_t((bits + 7) / 8));   // grown once: it may be as large as its input
     storeU32(head.data() + kBlockMagicOffset, kBlockMagic);
     storeU32(head.data() + kBlockOutputLengthOffset, static_cast<uint32_t>(size));
     BitWriter writer(std::move(head));
-    const auto literals = [&](size_t end, uint64_t count) {
-        if (count > 0)
-            writeToken(writer, data + end - count, CompressedToken::literals(uint32_t(count)));
-    };
-    pending = 0;
-    for (BlockPiece& p : pieces) {
-        const bool only = p.bitCount == 0 && p.trailing == 0 && p.leading == p.end - p.begin;
-        if (only) {
-            pending += p.leading;
-            continue;
+    // A literal run's head (its count, known beforehand) goes before its first bytes.
+    size_t run = 0;
+    bool open = false;
+    const auto literals = [&](const std::vector<uint8_t>& bytes) {
+        if (bytes.empty())
+            return;
+        if (!open) {
+            writeLiteralRunHead(writer, uint32_t(runs.at(run++)));
+            open = true;
         }
-        literals(p.begin + p.leading, pending + p.leading);
+        writer.writeBytes(bytes.data(), bytes.size());
+    };
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+        const BlockPiece p = take(i);
+        literals(p.leadingBytes);
+        if (p.literalsOnly())
+            continue;
+        open = false;
         writer.writeBitsOf(p.bits.data(), p.bitCount);
-        std::vector<uint8_t>().swap(p.bits);
-        pending = p.trailing;
+        literals(p.trailingBytes);
     }
-    literals(size, pending);
+    std::vector<BlockPiece>().swap(pieces_);
     return writer.take();
+}
+
+void writeLiteralRunHead(BitWriter& bits, uint32_t count)
+{
+    bits.writeBit(0);
+    bits.writeNumber(count - kLiteralCountBias, kLiteralCountBase, kLiteralCountStep);
 }
 
 void writeToken(BitWriter& bits, const uint8_t* bytes, const CompressedToken& t)
 {
     switch (t.kind) {
     case CompressedToken::kLiterals:
-        bits.writeBit(0);
-        bits.writeNumber(t.length - kLiteralCountBias, kLiteralCountBase, kLiteralCountStep);
+        writeLiteralRunHead(bits, t.length);
         bits.writeBytes(bytes, t.length);
         break;
     case CompressedToken::kCopy:

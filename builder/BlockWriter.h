@@ -9,6 +9,8 @@ class BitWriter;
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <mutex>
 #include <vector>
 
 // The block for size bytes at data parsed into tokens: head (magic, size), then each token's
@@ -23,25 +25,61 @@ std::vector<uint8_t> writeBlock(const uint8_t* data, size_t size,
 // A block is also written in pieces, each the tokens of some consecutive input bytes, and the
 // pieces joined: a literal run that ends one piece and one that starts the next become one run,
 // as if the tokens were one list that joins such neighbours. A piece holds its tokens' bits,
-// but for a literal run at either end, only counted, which the join writes.
+// but for a literal run at either end, whose count and bytes it keeps apart for the join.
 struct BlockPiece {
-    size_t begin = 0, end = 0;    // the input bytes its tokens produce
-    uint32_t leading = 0;         // a literal run's count when the first token is one
-    uint32_t trailing = 0;        // a literal run's count when the last token is one (and not
-                                  // the first)
-    std::vector<uint8_t> bits;    // the other tokens' bits, the last byte padded with 0 bits
-    uint64_t bitCount = 0;        // their number
+    size_t begin = 0, end = 0;           // the input bytes its tokens produce
+    uint32_t leading = 0;                // a literal run's count when the first token is one
+    uint32_t trailing = 0;               // a literal run's count when the last token is one
+                                         // (and not the first)
+    uint64_t bitCount = 0;               // the other tokens' bits
+    std::vector<uint8_t> leadingBytes;   // the end runs' bytes
+    std::vector<uint8_t> trailingBytes;
+    std::vector<uint8_t> bits;           // the other tokens' bits, the last byte padded with 0s
+
+    bool literalsOnly() const { return bitCount == 0 && trailing == 0 && leading == end - begin; }
 };
 
 // The piece for the tokens of the input bytes from begin on (data is the whole input of size
 // bytes), checked as writeBlock checks them. Throws what writeBlock throws.
 BlockPiece writeBlockPiece(const uint8_t* data, size_t size, size_t begin, const std::vector<CompressedToken>& tokens);
-// The block of the size bytes at data from pieces that cover them in order. The pieces are
-// taken: each one's bits are released once they are in the block. Throws std::invalid_argument
-// when the pieces do not cover the input and std::length_error when size exceeds 2^31 - 1.
-std::vector<uint8_t> joinBlockPieces(const uint8_t* data, size_t size, std::vector<BlockPiece> pieces);
+
+// The pieces of one block, kept in memory up to a budget of bytes and in a temporary file
+// beyond it (removed when the object goes). Pieces may be put from several threads at once.
+class BlockPieces {
+public:
+    // count pieces will be put; at most budget bytes of them stay in memory.
+    BlockPieces(size_t count, size_t budget);
+    ~BlockPieces();
+    BlockPieces(const BlockPieces&) = delete;
+    BlockPieces& operator=(const BlockPieces&) = delete;
+
+    // Piece number index. Throws std::runtime_error when the temporary file cannot be written.
+    void put(size_t index, BlockPiece piece);
+    // The bytes the block of the pieces takes (they must cover the input in order, see join).
+    size_t blockSize() const;
+    // The block of the size bytes that the pieces cover in order; the pieces are taken (each
+    // one's memory released once it is in the block). Throws std::invalid_argument when they do
+    // not cover the input, std::length_error when size exceeds 2^31 - 1 and std::runtime_error
+    // when the temporary file cannot be read back.
+    std::vector<uint8_t> join(size_t size);
+    // The bytes of pieces written to the temporary file.
+    uint64_t spilled() const { return spilled_; }
+
+private:
+    BlockPiece take(size_t index);
+
+    std::vector<BlockPiece> pieces_;   // a spilled one keeps all but its bytes
+    std::vector<int64_t> offsets_;     // where a spilled piece's bytes are in the file, or -1
+    size_t budget_;
+    size_t held_ = 0;
+    uint64_t spilled_ = 0;
+    std::FILE* file_ = nullptr;
+    std::mutex mutex_;
+};
 
 // Appends token t in its shortest form, unchecked; a literal run's bytes are read from bytes.
+// writeLiteralRunHead appends a literal run's bits that come before its bytes.
+void writeLiteralRunHead(BitWriter& bits, uint32_t count);
 void writeToken(BitWriter& bits, const uint8_t* bytes, const CompressedToken& t);
 // The bits writeToken spends on t (literal runs include their bytes); 0 for an unknown kind.
 uint64_t tokenBits(const CompressedToken& t);

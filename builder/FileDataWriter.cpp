@@ -90,12 +90,12 @@ size_t recordsSize(const std::vector<StoredFile>& files)
     return size_t(total);
 }
 
-// The compressed block of plain at level.
-std::vector<uint8_t> compress(const std::vector<uint8_t>& plain, CompressionLevel level)
+// Pieces of a compressed block of n bytes that stay in memory while the input is held: with the
+// input, the compressor's tables and this, the builder keeps within 1.5 times the input plus
+// 256 MB; the rest waits in a temporary file.
+size_t piecesBudget(size_t n)
 {
-    if (level == CompressionLevel::kFast)
-        return writeBlock(plain.data(), plain.size(), Compressor(Compressor::fastLevel()).parse(plain.data(), plain.size()));
-    return OptimalCompressor().compress(plain.data(), plain.size());
+    return n / 2 + (size_t(96) << 20);
 }
 
 } // namespace
@@ -117,10 +117,23 @@ FileDataBlock writeFileData(std::vector<StoredFile> files, bool compressed, Comp
     }
     result.plainSize = plain.size();
     if (compressed && !plain.empty()) {
-        std::vector<uint8_t> block = compress(plain, level);
-        if (compressionPays(block.size(), plain.size())) {
-            result.bytes = std::move(block);
-            result.compressed = true;
+        if (level == CompressionLevel::kFast) {
+            std::vector<uint8_t> block = writeBlock(
+                plain.data(), plain.size(), Compressor(Compressor::fastLevel()).parse(plain.data(), plain.size()));
+            result.compressed = compressionPays(block.size(), plain.size());
+            if (result.compressed)
+                result.bytes = std::move(block);
+        } else {
+            // The block is joined once the plain records are released: it does not need them.
+            const OptimalCompressor compressor;
+            BlockPieces pieces(compressor.segments(plain.size()), piecesBudget(plain.size()));
+            compressor.compress(plain.data(), plain.size(), pieces);
+            result.compressed = compressionPays(pieces.blockSize(), plain.size());
+            if (result.compressed) {
+                const size_t size = plain.size();
+                std::vector<uint8_t>().swap(plain);
+                result.bytes = pieces.join(size);
+            }
         }
     }
     if (!result.compressed)

@@ -566,18 +566,28 @@ std::vector<CompressedToken> OptimalCompressor::parse(const uint8_t* data, size_
     return tokens;
 }
 
-std::vector<uint8_t> OptimalCompressor::compress(const uint8_t* data, size_t size, const Progress& progress) const
+size_t OptimalCompressor::segments(size_t size) const
+{
+    return (size + options_.segmentSize - 1) / options_.segmentSize;
+}
+
+void OptimalCompressor::compress(const uint8_t* data, size_t size, BlockPieces& pieces, const Progress& progress) const
 {
     if (size > 0x7FFFFFFFu)
         throw std::length_error("OptimalCompressor: input of 2 GiB or more");
-    std::vector<BlockPiece> pieces((size + options_.segmentSize - 1) / options_.segmentSize);
     if (size > 0) {
         Shared shared(options_, data, size);
         parseSegments(shared, progress, [&](size_t i, size_t begin, std::vector<CompressedToken>& tokens) {
-            pieces[i] = writeBlockPiece(data, size, begin, tokens);
+            pieces.put(i, writeBlockPiece(data, size, begin, tokens));
         });
     }
     if (progress)
         progress(size, size);
-    return joinBlockPieces(data, size, std::move(pieces));
+}
+
+std::vector<uint8_t> OptimalCompressor::compress(const uint8_t* data, size_t size, const Progress& progress) const
+{
+    BlockPieces pieces(segments(size), SIZE_MAX);
+    compress(data, size, pieces, progress);
+    return pieces.join(size);
 }

@@ -22,6 +22,7 @@
 // tables together stay within 256 MiB (fewer threads when they would not). The tokens do not
 // depend on the number of threads.
 
+#include "builder/BlockWriter.h"
 #include "builder/CompressedToken.h"
 
 #include <cstddef>
@@ -62,6 +63,10 @@ public:
     // block; the tokens of one segment per thread are held at a time), and the pieces joined.
     // Throws as parse does.
     std::vector<uint8_t> compress(const uint8_t* data, size_t size, const Progress& progress = {}) const;
+    // The same pieces put into pieces, made for segments(size) of them, to be joined by the
+    // caller. Throws as parse does, and what BlockPieces::put throws.
+    void compress(const uint8_t* data, size_t size, BlockPieces& pieces, const Progress& progress = {}) const;
+    size_t segments(size_t size) const;
 
 private:
     Options options_;

@@ -116,7 +116,8 @@ TEST(BlockWriter, RefusesTokensTheDecoderWouldReject)
 TEST(BlockWriter, PiecesJoinTheirLiteralRunsAcrossTheCuts)
 {
     // One list, cut anywhere (through a literal run, around a copy, an empty piece, literals
-    // alone): the pieces give the block of the list whose neighbouring literal runs are one.
+    // alone): the pieces give the block of the list whose neighbouring literal runs are one,
+    // whether they stay in memory, all go to the temporary file or some do.
     const std::string data = "ABCDEFGHABCDEFGHQRS";
     using T = CompressedToken;
     const std::vector<uint8_t> whole =
@@ -127,18 +128,23 @@ TEST(BlockWriter, PiecesJoinTheirLiteralRunsAcrossTheCuts)
         {{}, {T::literals(8), T::copy(8, 8), T::literals(3)}, {}},
         {{T::literals(1)}, {T::literals(1)}, {T::literals(6), T::copy(8, 8), T::literals(1)}, {T::literals(2)}},
     };
-    for (size_t c = 0; c < cuts.size(); ++c) {
-        std::vector<BlockPiece> pieces;
-        size_t pos = 0;
-        for (const std::vector<T>& tokens : cuts[c]) {
-            pieces.push_back(writeBlockPiece(bytesOf(data), data.size(), pos, tokens));
-            pos = pieces.back().end;
+    for (size_t budget : {SIZE_MAX, size_t(0), size_t(4)}) {
+        for (size_t c = 0; c < cuts.size(); ++c) {
+            BlockPieces pieces(cuts[c].size(), budget);
+            size_t pos = 0;
+            for (size_t i = 0; i < cuts[c].size(); ++i) {
+                BlockPiece piece = writeBlockPiece(bytesOf(data), data.size(), pos, cuts[c][i]);
+                pos = piece.end;
+                pieces.put(i, std::move(piece));
+            }
+            EXPECT_EQ(pieces.spilled() > 0, budget != SIZE_MAX) << "cut " << c;
+            EXPECT_EQ(whole.size(), pieces.blockSize()) << "cut " << c;
+            EXPECT_EQ(whole, pieces.join(data.size())) << "cut " << c << ", budget " << budget;
         }
-        EXPECT_EQ(whole, joinBlockPieces(bytesOf(data), data.size(), std::move(pieces))) << "cut " << c;
     }
     // Pieces must cover the input in order.
-    std::vector<BlockPiece> gap;
-    gap.push_back(writeBlockPiece(bytesOf(data), data.size(), 0, {T::literals(8)}));
-    gap.push_back(writeBlockPiece(bytesOf(data), data.size(), 9, {T::literals(10)}));
-    EXPECT_THROW(joinBlockPieces(bytesOf(data), data.size(), std::move(gap)), std::invalid_argument);
+    BlockPieces gap(2, SIZE_MAX);
+    gap.put(0, writeBlockPiece(bytesOf(data), data.size(), 0, {T::literals(8)}));
+    gap.put(1, writeBlockPiece(bytesOf(data), data.size(), 9, {T::literals(10)}));
+    EXPECT_THROW(gap.join(data.size()), std::invalid_argument);
 }

@@ -160,13 +160,16 @@ TEST(OptimalCompressor, OneThreadAndTwoGiveTheSameBlock)
 TEST(OptimalCompressor, CompressWritesTheBlockOfTheParse)
 {
     // Written segment by segment and joined: random inputs make segments of literals only,
-    // joined into runs across many segments.
+    // joined into runs across many segments. The pieces held in memory or, past a budget of
+    // 20,000 bytes, in the temporary file.
     for (const Case& c : everyKindOfInput()) {
         const uint8_t* in = reinterpret_cast<const uint8_t*>(c.input.data());
         const OptimalCompressor compressor(smallSegments());
-        EXPECT_EQ(writeBlock(in, c.input.size(), compressor.parse(in, c.input.size())),
-                  compressor.compress(in, c.input.size()))
-            << c.name;
+        const std::vector<uint8_t> block = writeBlock(in, c.input.size(), compressor.parse(in, c.input.size()));
+        EXPECT_EQ(block, compressor.compress(in, c.input.size())) << c.name;
+        BlockPieces pieces(compressor.segments(c.input.size()), 20000);
+        compressor.compress(in, c.input.size(), pieces);
+        EXPECT_EQ(block, pieces.join(c.input.size())) << c.name << ", partly in the file";
     }
 }
 

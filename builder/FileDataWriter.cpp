@@ -90,12 +90,15 @@ size_t recordsSize(const std::vector<StoredFile>& files)
     return size_t(total);
 }
 
-// Pieces of a compressed block of n bytes that stay in memory while the input is held: with the
-// input, the compressor's tables and this, the builder keeps within 1.5 times the input plus
-// 256 MB; the rest waits in a temporary file.
-size_t piecesBudget(size_t n)
+// The pieces of a compressed block of n bytes that stay in memory while the input is held:
+// with the input and the compressor's working memory the builder keeps within 1.5 times the
+// input plus 256 MB (32 MB of which are left for the rest); the others wait in a temporary
+// file.
+size_t piecesBudget(size_t n, const OptimalCompressor& compressor)
 {
-    return n / 2 + (size_t(96) << 20);
+    const size_t room = n / 2 + (size_t(256 - 32) << 20);
+    const size_t working = compressor.workingMemory(n);
+    return room > working ? room - working : 0;
 }
 
 } // namespace
@@ -126,7 +129,7 @@ FileDataBlock writeFileData(std::vector<StoredFile> files, bool compressed, Comp
         } else {
             // The block is joined once the plain records are released: it does not need them.
             const OptimalCompressor compressor;
-            BlockPieces pieces(compressor.segments(plain.size()), piecesBudget(plain.size()));
+            BlockPieces pieces(compressor.segments(plain.size()), piecesBudget(plain.size(), compressor));
             compressor.compress(plain.data(), plain.size(), pieces);
             result.compressed = compressionPays(pieces.blockSize(), plain.size());
             if (result.compressed) {

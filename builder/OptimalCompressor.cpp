@@ -126,22 +126,40 @@ struct Shared {
     const uint8_t* data;
     size_t size;
     Costs costs;
-    unsigned threads;   // worker threads at most
     size_t items;       // positions with 8 bytes to hash for the far table
     int farBits;        // the far table has 2^farBits buckets
+    unsigned threads;   // worker threads
     std::atomic<size_t> done{0};
 
     Shared(const OptimalCompressor::Options& o, const uint8_t* d, size_t n)
         : options(o), data(d), size(n), costs(o.niceLength),
-          items(n >= kFarPrefix ? n - kFarPrefix + 1 : 0), farBits(kFarMinHashBits)
+          items(n >= kFarPrefix ? n - kFarPrefix + 1 : 0), farBits(farHashBits(items)),
+          threads(workerThreads(o, n))
     {
-        while (farBits < kFarMaxHashBits && (size_t(1) << farBits) < items)
-            ++farBits;
-        const unsigned wanted = std::max(1u, o.threads ? o.threads : std::thread::hardware_concurrency());
-        threads = unsigned(std::clamp<size_t>(kFarTablesBudget / farTableBytes(), 1, wanted));
     }
 
-    size_t farTableBytes() const { return (size_t(1) << farBits) * size_t(options.farChain) * sizeof(int32_t); }
+    static int farHashBits(size_t items)
+    {
+        int bits = kFarMinHashBits;
+        while (bits < kFarMaxHashBits && (size_t(1) << bits) < items)
+            ++bits;
+        return bits;
+    }
+    static size_t farTableBytes(const OptimalCompressor::Options& o, size_t n)
+    {
+        return (size_t(1) << farHashBits(n >= kFarPrefix ? n - kFarPrefix + 1 : 0)) * size_t(o.farChain) *
+               sizeof(int32_t);
+    }
+    // One per processor (or as many as the options say), as far as the far tables' budget
+    // and the segments go.
+    static unsigned workerThreads(const OptimalCompressor::Options& o, size_t n)
+    {
+        const unsigned wanted = std::max(1u, o.threads ? o.threads : std::thread::hardware_concurrency());
+        const size_t segments = std::max<size_t>(1, (n + o.segmentSize - 1) / o.segmentSize);
+        return unsigned(std::min<size_t>(std::clamp<size_t>(kFarTablesBudget / farTableBytes(o, n), 1, wanted), segments));
+    }
+
+    size_t farTableBytes() const { return farTableBytes(options, size); }
 
     uint32_t farHash(size_t i) const
     {
@@ -484,7 +502,7 @@ void parseSegments(Shared& shared, const OptimalCompressor::Progress& progress, 
 {
     const size_t segment = shared.options.segmentSize;
     const size_t segments = (shared.size + segment - 1) / segment;
-    const unsigned threads = unsigned(std::min<size_t>(shared.threads, segments));
+    const unsigned threads = shared.threads;
 
     std::atomic<size_t> next{0};
     std::mutex mutex;
@@ -564,6 +582,15 @@ std::vector<CompressedToken> OptimalCompressor::parse(const uint8_t* data, size_
     if (progress)
         progress(size, size);
     return tokens;
+}
+
+size_t OptimalCompressor::workingMemory(size_t size) const
+{
+    // Per worker: its far table, near rows, window arrays, and a segment's tokens (12 bytes
+    // for every 4 input bytes at most).
+    const size_t perWorker = Shared::farTableBytes(options_, size) + (size_t(kRowEntries) << kNearHashBits) * 4 +
+                             (kWindow + 1) * 32 + std::min(size, options_.segmentSize) * 3;
+    return perWorker * Shared::workerThreads(options_, size);
 }
 
 size_t OptimalCompressor::segments(size_t size) const

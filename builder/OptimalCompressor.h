@@ -67,6 +67,8 @@ public:
     // caller. Throws as parse does, and what BlockPieces::put throws.
     void compress(const uint8_t* data, size_t size, BlockPieces& pieces, const Progress& progress = {}) const;
     size_t segments(size_t size) const;
+    // What parsing size bytes holds besides the input and the tokens or pieces, at most.
+    size_t workingMemory(size_t size) const;
 
 private:
     Options options_;

@@ -48,9 +48,9 @@ std::vector<uint8_t> writeBlock(const uint8_t* data, size_t size,
 {
     if (size > 0x7FFFFFFFu)
         throw std::length_error("writeBlock: input of 2 GiB or more");
-    BlockPieces pieces(1, SIZE_MAX);
-    pieces.put(0, writeBlockPiece(data, size, 0, tokens));
-    return pieces.join(size);
+    std::vector<BlockPiece> pieces;
+    pieces.push_back(writeBlockPiece(data, size, 0, tokens));
+    return joinBlockPieces(pieces, size, [&](size_t i) { return std::move(pieces[i]); });
 }
 
 BlockPiece writeBlockPiece(const uint8_t* data, size_t size, size_t begin, const std::vector<CompressedToken>& tokens)
@@ -83,55 +83,6 @@ BlockPiece writeBlockPiece(const uint8_t* data, size_t size, size_t begin, const
     piece.trailingBytes.assign(data + pos - piece.trailing, data + pos);
     piece.bitCount = writer.bitCount();
     piece.bits = writer.take();
-    return piece;
-}
-
-BlockPieces::BlockPieces(size_t count, size_t budget) : pieces_(count), offsets_(count, -1), budget_(budget) {}
-
-BlockPieces::~BlockPieces()
-{
-    if (file_)
-        std::fclose(file_);
-}
-
-void BlockPieces::put(size_t index, BlockPiece piece)
-{
-    const size_t bytes = piece.leadingBytes.size() + piece.bits.size() + piece.trailingBytes.size();
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (held_ + bytes > budget_) {
-        // Beyond the budget the bytes go to the file: leading, bits, trailing.
-        if (!file_ && !(file_ = std::tmpfile()))
-            throw std::runtime_error("cannot create a temporary file for the compressed data");
-        if (std::fseek(file_, 0, SEEK_END) != 0)
-            throw std::runtime_error("cannot write the temporary file of the compressed data");
-        offsets_[index] = std::ftell(file_);
-        for (std::vector<uint8_t>* v : {&piece.leadingBytes, &piece.bits, &piece.trailingBytes}) {
-            if (std::fwrite(v->data(), 1, v->size(), file_) != v->size())
-                throw std::runtime_error("cannot write the temporary file of the compressed data");
-        }
-        spilled_ += bytes;
-        piece.leadingBytes = std::vector<uint8_t>();
-        piece.bits = std::vector<uint8_t>();
-        piece.trailingBytes = std::vector<uint8_t>();
-    } else {
-        held_ += bytes;
-    }
-    pieces_[index] = std::move(piece);
-}
-
-BlockPiece BlockPieces::take(size_t index)
-{
-    BlockPiece piece = std::move(pieces_[index]);
-    if (offsets_[index] >= 0) {
-        piece.leadingBytes.resize(piece.leading);
-        piece.bits.resize(size_t((piece.bitCount + 7) / 8));
-        piece.trailingBytes.resize(piece.trailing);
-        if (std::fseek(file_, offsets_[index], SEEK_SET) != 0)
-            throw std::runtime_error("cannot read the temporary file of the compressed data");
-        for (std::vector<uint8_t>* v : {&piece.leadingBytes, &piece.bits, &piece.trailingBytes})
-            if (std::fread(v->data(), 1, v->size(), file_) != v->size())
-                throw std::runtime_error("cannot read the temporary file of the compressed data");
-    }
     return piece;
 }
 
@@ -168,20 +119,20 @@ std::vector<uint64_t> joinedRuns(const std::vector<BlockPiece>& pieces, size_t s
 
 } // namespace
 
-size_t BlockPieces::blockSize() const
+size_t joinedBlockSize(const std::vector<BlockPiece>& pieces, size_t size)
 {
     uint64_t bits = 0;
-    size_t end = pieces_.empty() ? 0 : pieces_.back().end;
-    joinedRuns(pieces_, end, bits);
+    joinedRuns(pieces, size, bits);
     return size_t((bits + 7) / 8);
 }
 
-std::vector<uint8_t> BlockPieces::join(size_t size)
+std::vector<uint8_t> joinBlockPieces(const std::vector<BlockPiece>& pieces, size_t size,
+                                     const std::function<BlockPiece(size_t)>& withBytes)
 {
     if (size > 0x7FFFFFFFu)
         throw std::length_error("writeBlock: input of 2 GiB or more");
     uint64_t bits = 0;
-    const std::vector<uint64_t> runs = joinedRuns(pieces_, size, bits);
+    const std::vector<uint64_t> runs = joinedRuns(pieces, size, bits);
     std::vector<uint8_t> head(kBlockHeadSize);
     head.reserve(size_t((bits + 7) / 8));   // grown once: it may be as large as its input
     storeU32(head.data() + kBlockMagicOffset, kBlockMagic);
@@ -199,8 +150,8 @@ std::vector<uint8_t> BlockPieces::join(size_t size)
         }
         writer.writeBytes(bytes.data(), bytes.size());
     };
-    for (size_t i = 0; i < pieces_.size(); ++i) {
-        const BlockPiece p = take(i);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const BlockPiece p = withBytes(i);
         literals(p.leadingBytes);
         if (p.literalsOnly())
             continue;
@@ -208,7 +159,6 @@ std::vector<uint8_t> BlockPieces::join(size_t size)
         writer.writeBitsOf(p.bits.data(), p.bitCount);
         literals(p.trailingBytes);
     }
-    std::vector<BlockPiece>().swap(pieces_);
     return writer.take();
 }
 

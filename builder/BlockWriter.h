@@ -9,8 +9,7 @@ class BitWriter;
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <mutex>
+#include <functional>
 #include <vector>
 
 // The block for size bytes at data parsed into tokens: head (magic, size), then each token's
@@ -43,39 +42,15 @@ struct BlockPiece {
 // bytes), checked as writeBlock checks them. Throws what writeBlock throws.
 BlockPiece writeBlockPiece(const uint8_t* data, size_t size, size_t begin, const std::vector<CompressedToken>& tokens);
 
-// The pieces of one block, kept in memory up to a budget of bytes and in a temporary file
-// beyond it (removed when the object goes). Pieces may be put from several threads at once.
-class BlockPieces {
-public:
-    // count pieces will be put; at most budget bytes of them stay in memory.
-    BlockPieces(size_t count, size_t budget);
-    ~BlockPieces();
-    BlockPieces(const BlockPieces&) = delete;
-    BlockPieces& operator=(const BlockPieces&) = delete;
-
-    // Piece number index. Throws std::runtime_error when the temporary file cannot be written.
-    void put(size_t index, BlockPiece piece);
-    // The bytes the block of the pieces takes (they must cover the input in order, see join).
-    size_t blockSize() const;
-    // The block of the size bytes that the pieces cover in order; the pieces are taken (each
-    // one's memory released once it is in the block). Throws std::invalid_argument when they do
-    // not cover the input, std::length_error when size exceeds 2^31 - 1 and std::runtime_error
-    // when the temporary file cannot be read back.
-    std::vector<uint8_t> join(size_t size);
-    // The bytes of pieces written to the temporary file.
-    uint64_t spilled() const { return spilled_; }
-
-private:
-    BlockPiece take(size_t index);
-
-    std::vector<BlockPiece> pieces_;   // a spilled one keeps all but its bytes
-    std::vector<int64_t> offsets_;     // where a spilled piece's bytes are in the file, or -1
-    size_t budget_;
-    size_t held_ = 0;
-    uint64_t spilled_ = 0;
-    std::FILE* file_ = nullptr;
-    std::mutex mutex_;
-};
+// The bytes of the block of the pieces (their counts only are read), which cover size input
+// bytes in order. Throws std::invalid_argument when they do not.
+size_t joinedBlockSize(const std::vector<BlockPiece>& pieces, size_t size);
+// The block of the pieces, which cover size input bytes in order: pieces gives their counts,
+// withBytes(i) piece i with its bytes (called once for each, in order). Throws
+// std::invalid_argument when they do not cover the input, std::length_error when size exceeds
+// 2^31 - 1, and what withBytes throws.
+std::vector<uint8_t> joinBlockPieces(const std::vector<BlockPiece>& pieces, size_t size,
+                                     const std::function<BlockPiece(size_t)>& withBytes);
 
 // Appends token t in its shortest form, unchecked; a literal run's bytes are read from bytes.
 // writeLiteralRunHead appends a literal run's bits that come before its bytes.

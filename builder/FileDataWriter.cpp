@@ -2,6 +2,7 @@
 
 #include "archive/format/ArchiveFormat.h"
 #include "archive/format/SettingsLayout.h"
+#include "builder/BlockPieces.h"
 #include "builder/BlockWriter.h"
 #include "builder/Compressor.h"
 #include "builder/OptimalCompressor.h"

@@ -22,7 +22,7 @@
 // tables together stay within 256 MiB (fewer threads when they would not). The tokens do not
 // depend on the number of threads.
 
-#include "builder/BlockWriter.h"
+#include "builder/BlockPieces.h"
 #include "builder/CompressedToken.h"
 
 #include <cstddef>

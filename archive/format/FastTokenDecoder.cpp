@@ -62,9 +62,13 @@ inline void shiftedPiece(uint8_t* out, const uint8_t* in, int shift)
 #endif
 }
 
+// The 16 bytes at from, written to out: all are read before any is written, so the two may
+// overlap (a copy from less than 16 bytes back).
 inline void copy16(uint8_t* out, const uint8_t* from)
 {
-    memcpy(out, from, 16);
+    uint8_t piece[16];
+    memcpy(piece, from, 16);
+    memcpy(out, piece, 16);
 }
 
 // The width of a number with base and step is min(base + ones * step, 32) only when the
@@ -294,6 +298,10 @@ bool FastTokenDecoder::fast(int64_t target)
     const uint8_t* const lastOut = output + (outputLength_ - kOutputSlack);
     const uint8_t* const outEnd = output + outputLength_;
     const uint8_t* const stop = output + target;
+    // An earlier call may have ended past the slack (after token()): the window cannot be
+    // loaded there, and the rest is exactRest()'s.
+    if (position_ > lastPosition)
+        return true;
     uint8_t* out = output + produced_;
     BitWindow w;
     w.seek(block, position_);

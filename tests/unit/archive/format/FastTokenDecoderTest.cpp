@@ -417,3 +417,27 @@ TEST(FastTokenDecoder, DecodesInStepsAndStopsWhereTheExactDecoderStops)
     }
     EXPECT_GT(failing, 20) << "the damaged blocks should mostly fail";
 }
+
+TEST(FastTokenDecoder, BlocksFoundByFuzzingDecodeAsTheReferenceDoes)
+{
+    // A block whose step ends on a long token near its end: the next step must not load its
+    // window past the block (the address sanitizer sees the read). And a block of copies from
+    // fewer than 16 bytes back, whose pieces overlap what they read.
+    const char* const blocks[] = {
+        "a12bc79e78001000e3fdffdffcff5b172636465666768696a6b6c6d6e6f606172737475767778797a717263646b6de2f0c",
+        "a12bc79e340000001c26364616004000000100040010004000000100040010004000000100040000000000000000000000000000000000000000000000000000",
+    };
+    for (const char* hex : blocks) {
+        std::vector<uint8_t> bytes;
+        for (size_t i = 0; hex[i]; i += 2)
+            bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(hex + i, 2), nullptr, 16)));
+        const std::vector<uint8_t> block(bytes.begin(), bytes.end());   // no room past its end
+        const Stopped exact = exactStop(block);
+        for (const int64_t step : {int64_t(1) << 20, int64_t(7)}) {
+            const Stopped stepwise = stepwiseStop(block, step);
+            EXPECT_EQ(exact.ok, stepwise.ok) << hex << ", step " << step;
+            EXPECT_TRUE(exact.final == stepwise.final) << hex << ", step " << step;
+        }
+        EXPECT_TRUE(agree(block, hex));
+    }
+}

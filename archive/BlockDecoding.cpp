@@ -27,10 +27,10 @@ BlockDecoding::~BlockDecoding()
     delete decoder_;
 }
 
-bool BlockDecoding::start(const uint8_t* block, int length)
+bool BlockDecoding::start(const uint8_t* block, int length, int64_t maxOutput)
 {
     int32_t outputLength = 0;
-    if (!readBlockHead(block, length, outputLength))
+    if (!readBlockHead(block, length, outputLength) || outputLength > maxOutput)
         return false;
     if (outputLength > 0 && !output_.TrySetLength(outputLength))
         return false;

@@ -18,9 +18,10 @@ public:
 
     // Starts decoding the compressed block of length bytes at block, which must stay as it is
     // until finish() has returned. False, nothing started, when the block's head is not valid
-    // (decompressBlock's refusals) or its output cannot be allocated. Without a thread (none
-    // can be made) the block is decoded here and then. Call once.
-    bool start(const uint8_t* block, int length);
+    // (decompressBlock's refusals), announces more than maxOutput bytes, or its output cannot
+    // be allocated. Without a thread (none can be made) the block is decoded here and then.
+    // Call once.
+    bool start(const uint8_t* block, int length, int64_t maxOutput);
 
     // The output: outputLength() bytes, of which only the leading decoded ones are final.
     const uint8_t* output() const { return reinterpret_cast<const uint8_t*>(output_.CStr()); }

@@ -5,6 +5,7 @@
 #include "app/ExitProgram.h"
 #include "app/InstallerState.h"
 #include "archive/format/ArchiveFormat.h"
+#include "archive/format/FileRecord.h"
 #include "archive/format/SettingsLayout.h"
 #include "archive/portable/Language.h"
 #include "archive/portable/ProductSettings.h"
@@ -97,9 +98,14 @@ void gatherMissingBytes(const ProductSettings& settings, uint8_t* buffer, uint32
 }
 
 // The gathered bytes stay where they are: the decoding reads them while the files are written.
-void startDecoding(DataBlock& block)
+// The block holds the records of the header's stored sizes, so no larger output is allocated.
+void startDecoding(const ArchiveHeader& header, DataBlock& block)
 {
-    if (!block.decoding.start(block.data, static_cast<int>(block.length)))
+    int64_t stored = 0;
+    for (int i = 0; i < header.storedSizes.Count(); ++i)
+        stored += header.storedSizes[i];
+    const int64_t most = maxFileDataLength(stored, header.storedSizes.Count());
+    if (!block.decoding.start(block.data, static_cast<int>(block.length), most))
         corruptInstaller(kCorruptDataBlock);
     block.data = block.decoding.output();
     block.length = block.decoding.outputLength();
@@ -139,7 +145,7 @@ void GatherDataBlock(ArchiveLocation& archive, const ProductSettings& settings, 
     HoldStatus(settings.stepDelay);
     if (settings.hasFlag(kFlagCompressedData) && block.length != 0) {
         Step(kMsgDecompressStatus, 40);
-        startDecoding(block);
+        startDecoding(archive.header, block);
         HoldStatus(settings.stepDelay);
     }
 }

@@ -24,6 +24,9 @@ void putText(std::vector<uint8_t>& out, const std::string& text, const StoredFil
 {
     if (text.find('\0') != std::string::npos)
         throw std::invalid_argument("file \"" + file.name + "\": its " + field + " holds a zero byte");
+    if (text.size() > size_t(kMaxRecordTextLength))
+        throw std::invalid_argument("file \"" + file.name + "\": its " + field + " is longer than " +
+                                    std::to_string(kMaxRecordTextLength) + " characters");
     out.insert(out.end(), text.begin(), text.end());
     out.push_back(0);
 }

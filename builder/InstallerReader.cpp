@@ -2,6 +2,7 @@
 
 #include "archive/format/ArchiveFormat.h"
 #include "archive/format/Decompressor.h"
+#include "archive/format/FileRecord.h"
 #include "archive/portable/ArchiveCursor.h"
 #include "archive/portable/ArchiveHeader.h"
 #include "archive/portable/SettingsReader.h"
@@ -155,8 +156,15 @@ InstallerContents readInstaller(const std::vector<uint8_t>& installer, const Vol
         gatherData(installer, settingsAt + c.header.settingsSize, a, sec.rawSize, volumes, c);
     c.dataCompressed = c.settings->hasFlag(kFlagCompressedData) && !data.empty();
     if (c.dataCompressed) {
+        // As the engine: no output beyond what the header's files can fill is allocated.
+        int64_t stored = 0;
+        for (int32_t size : c.header.storedSizes)
+            stored += size;
+        int32_t announced = 0;
         String buffer(reinterpret_cast<const char*>(data.data()), static_cast<int>(data.size()));
-        if (!decompressBlock(buffer))
+        if (!readBlockHead(data.data(), static_cast<int>(data.size()), announced) ||
+            announced > maxFileDataLength(stored, static_cast<int64_t>(c.header.storedSizes.size())) ||
+            !decompressBlock(buffer))
             corrupt("the file data does not decompress", kCorruptDataBlock);
         data.assign(buffer.Data(), buffer.Data() + buffer.Length());
     }

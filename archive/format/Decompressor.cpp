@@ -28,11 +28,25 @@ bool decodeExact(const uint8_t* data, int length, uint8_t* output, int32_t outpu
     return TokenDecoder(bits, output, outputLength).run();
 }
 
+// An output up to this much more than the block (or eight times it) is allocated at once;
+// a larger one only once the stream has been shown to produce it, so that a few bytes of head
+// cannot make a reader reserve gigabytes.
+constexpr int64_t kUncheckedOutput = int64_t(1) << 20;
+
+bool outputIsBacked(const uint8_t* data, int length, int32_t outputLength)
+{
+    if (outputLength <= kUncheckedOutput + int64_t(8) * length)
+        return true;
+    BitReader bits(data, length);
+    bits.seekBit(int64_t(kBlockHeadSize) * 8);
+    return TokenDecoder(bits, nullptr, outputLength).run();
+}
+
 bool decompressWith(StreamDecoder decode, uint8_t*& data, int& length)
 {
     int32_t outputLength = 0;
     uint8_t* output = nullptr;
-    if (readBlockHead(data, length, outputLength)) {
+    if (readBlockHead(data, length, outputLength) && outputIsBacked(data, length, outputLength)) {
         OutOfMemoryHandlerOff handlerOff;
         output = static_cast<uint8_t*>(allocateMemory(size_t(outputLength)));
     }
@@ -73,7 +87,7 @@ bool decompressBlock(const void* block, int length, String& output)
     const uint8_t* data = static_cast<const uint8_t*>(block);
     int32_t outputLength = 0;
     String decoded;
-    if (!readBlockHead(data, length, outputLength) ||
+    if (!readBlockHead(data, length, outputLength) || !outputIsBacked(data, length, outputLength) ||
         (outputLength > 0 && !decoded.TrySetLength(outputLength)) ||
         !decodeFast(data, length, reinterpret_cast<uint8_t*>(decoded.Data()), outputLength))
         return false;

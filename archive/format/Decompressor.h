@@ -16,7 +16,8 @@ class String;
 // wrong, outputLength is negative or cannot be allocated, or the stream is not exactly
 // outputLength bytes of valid tokens (a read past its end, a count or length of 0 or less, a
 // copy from before the start or overlapping its own output, a token producing more than the
-// bytes still missing, or fewer bytes than outputLength).
+// bytes still missing, or fewer bytes than outputLength). An outputLength far above the
+// block's length is allocated only after the stream has been checked to produce it.
 bool decompressBlock(uint8_t*& data, int& length);
 
 // As above for a byte buffer held in a String: on success its content becomes the decoded

@@ -52,3 +52,17 @@ constexpr uint32_t kKeepAttributes = 0xFFFFFFFFu;
 // Attribute bits the engine sets from the record (others are kept): read-only, hidden,
 // system, archive, temporary, offline.
 constexpr uint32_t kSettableAttributes = 0x1127u;
+
+// The longest text of a record (a Windows path or command line is at most this long); the
+// builder writes none longer.
+constexpr int32_t kMaxRecordTextLength = 32767;
+// The most bytes a record takes besides its data: name, kind, flags, attributes, checksum,
+// time and the four other texts, each text with its zero byte.
+constexpr int64_t kMaxRecordOverhead = 4 * 4 + 24 + 5 * (int64_t(kMaxRecordTextLength) + 1);
+
+// The most bytes a file-data block can hold for count files whose stored sizes add up to
+// storedTotal: a compressed block announcing more is not one the builder wrote.
+constexpr int64_t maxFileDataLength(int64_t storedTotal, int64_t count)
+{
+    return storedTotal + count * kMaxRecordOverhead;
+}

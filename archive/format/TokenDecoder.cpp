@@ -35,9 +35,15 @@ bool TokenDecoder::number(int base, int step, int bias, int64_t& result)
 bool TokenDecoder::literalRun()
 {
     int64_t count;
-    if (!number(kLiteralCountBase, kLiteralCountStep, kLiteralCountBias, count) ||
-        !fits(count) || !bits_.readBits(output_ + produced_, count * 8))
+    if (!number(kLiteralCountBase, kLiteralCountStep, kLiteralCountBias, count) || !fits(count))
         return false;
+    if (!output_) {
+        if (!bits_.bitsLeft(count * 8))
+            return false;
+        bits_.seekBit(bits_.position() + count * 8);
+    } else if (!bits_.readBits(output_ + produced_, count * 8)) {
+        return false;
+    }
     produced_ += count;
     return true;
 }
@@ -51,7 +57,8 @@ bool TokenDecoder::copy()
     const int64_t start = produced_ - distance;
     if (start < 0 || start + length > produced_ || !fits(length))
         return false;
-    memcpy(output_ + produced_, output_ + start, size_t(length));
+    if (output_)
+        memcpy(output_ + produced_, output_ + start, size_t(length));
     produced_ += length;
     return true;
 }
@@ -63,7 +70,8 @@ bool TokenDecoder::byteRun()
     if (!bits_.readBits(&value, 8) ||
         !number(kRunCountBase, kRunCountStep, kRunCountBias, count) || !fits(count))
         return false;
-    memset(output_ + produced_, value, size_t(count));
+    if (output_)
+        memset(output_ + produced_, value, size_t(count));
     produced_ += count;
     return true;
 }

@@ -14,7 +14,9 @@ class BitReader;
 class TokenDecoder {
 public:
     // Decodes from the reader's position into output, which has room for outputLength bytes
-    // of which the first `produced` are already decoded. Neither is owned.
+    // of which the first `produced` are already decoded. Neither is owned. With a null output
+    // the tokens are checked and counted, nothing written: run() then tells whether the
+    // stream would decode, before any room for it is allocated.
     TokenDecoder(BitReader& bits, uint8_t* output, int32_t outputLength, int64_t produced = 0)
         : bits_(bits), output_(output), outputLength_(outputLength), produced_(produced) {}
 

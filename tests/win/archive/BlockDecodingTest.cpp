@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -75,7 +77,7 @@ TEST(BlockDecoding, GivesTheDecodedBytesAsTheReaderWaitsForThem)
     const std::vector<uint8_t> block = sampleBlock(SIZE_MAX, all);
     ASSERT_EQ(data.size(), all);
     BlockDecoding decoding;
-    ASSERT_TRUE(decoding.start(block.data(), static_cast<int>(block.size())));
+    ASSERT_TRUE(decoding.start(block.data(), static_cast<int>(block.size()), INT32_MAX));
     ASSERT_EQ(data.size(), decoding.outputLength());
     // The reader waits for a file's bytes at a time, checking what it is given.
     for (uint32_t want = 1; want < all; want = want * 3 + 1000) {
@@ -98,7 +100,7 @@ TEST(BlockDecoding, StopsAtTheDamageInTheMiddleOfTheBlock)
         uint32_t before = 0;
         const std::vector<uint8_t> block = sampleBlock(bad, before);
         BlockDecoding decoding;
-        ASSERT_TRUE(decoding.start(block.data(), static_cast<int>(block.size())));
+        ASSERT_TRUE(decoding.start(block.data(), static_cast<int>(block.size()), INT32_MAX));
         // Bytes before the damage come as they do from a good block; past it, the reader
         // learns where it stopped.
         if (before > 0) {
@@ -117,7 +119,7 @@ TEST(BlockDecoding, RefusesABlockWhoseHeadIsNotValid)
     storeU32(head.data(), kBlockMagic);
     storeU32(head.data() + kBlockOutputLengthOffset, 0);
     BlockDecoding empty;
-    ASSERT_TRUE(empty.start(head.data(), static_cast<int>(head.size())));
+    ASSERT_TRUE(empty.start(head.data(), static_cast<int>(head.size()), INT32_MAX));
     EXPECT_EQ(0u, empty.outputLength());
     EXPECT_EQ(0u, empty.waitFor(5));
     EXPECT_TRUE(empty.finish());
@@ -128,9 +130,15 @@ TEST(BlockDecoding, RefusesABlockWhoseHeadIsNotValid)
     storeU32(negative.data() + kBlockOutputLengthOffset, 0x80000000u);
     for (const std::vector<uint8_t>& block : {wrongMagic, negative, std::vector<uint8_t>(head.begin(), head.begin() + 7)}) {
         BlockDecoding decoding;
-        EXPECT_FALSE(decoding.start(block.data(), static_cast<int>(block.size())));
+        EXPECT_FALSE(decoding.start(block.data(), static_cast<int>(block.size()), INT32_MAX));
         EXPECT_FALSE(decoding.finish());
     }
+    // A head announcing more than the caller's bound (what the header's files can fill).
+    std::vector<uint8_t> large = head;
+    storeU32(large.data() + kBlockOutputLengthOffset, 0x7FFFFFF0u);
+    BlockDecoding decoding;
+    EXPECT_FALSE(decoding.start(large.data(), static_cast<int>(large.size()), 0x7FFFFFEF));
+    EXPECT_FALSE(decoding.finish());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 #include <string>
 #include <vector>
@@ -325,7 +326,7 @@ TEST(FileExtractionWhileDecoding, PlacesTheFilesUpToTheDamage)
     setup.writeOptions.writeFailedText = "Write failed";
     auto extract = [&](const std::vector<uint8_t>& compressed) {
         BlockDecoding decoding;
-        if (!decoding.start(compressed.data(), static_cast<int>(compressed.size())))
+        if (!decoding.start(compressed.data(), static_cast<int>(compressed.size()), INT32_MAX))
             return false;
         InstallTexts texts;
         ExtractionResults results;

@@ -210,3 +210,57 @@ TEST(Decompressor, DamagedBlocksFailOrDecodeToTheirLengthWithinBounds)
         }
     }
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's allocation hook: the largest block asked for while recording.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+namespace {
+bool recording = false;
+size_t largest = 0;
+void onMalloc(const volatile void*, size_t size)
+{
+    if (recording && size > largest)
+        largest = size;
+}
+void onFree(const volatile void*) {}
+
+// The largest allocation made by decoding block (both forms), and whether it decoded.
+size_t largestAllocation(const std::vector<uint8_t>& block, bool& decoded)
+{
+    static const int installed = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree);
+    (void)installed;
+    std::string out;
+    String buffer(reinterpret_cast<const char*>(block.data()), static_cast<int>(block.size()));
+    largest = 0;
+    recording = true;
+    decoded = decode(block, out);
+    const bool stringForm = decompressBlock(buffer);
+    recording = false;
+    EXPECT_EQ(decoded, stringForm);
+    return largest;
+}
+} // namespace
+#endif
+
+TEST(Decompressor, AnnouncedLengthIsAllocatedOnlyWhenTheStreamProducesIt)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "needs the address sanitizer's allocation hook";
+#else
+    // A head announcing 2 GiB, with no stream, a literal run, or a stream that ends early.
+    const int32_t huge = 0x7FFFFFFF;
+    for (const std::string& bits : {std::string(), kLiteralsAbcd, kLiteralsAbcd + "1 1" + byteBits('x') + "11110"}) {
+        bool decoded = true;
+        EXPECT_LT(largestAllocation(makeBlock(huge, bits), decoded), size_t(16) << 20) << bits;
+        EXPECT_FALSE(decoded);
+    }
+    // A block that really produces much more than its size (48 MiB of one byte, a run token
+    // of 26 value bits) is still decoded, after the check.
+    const int32_t runCount = 48 << 20;
+    bool decoded = false;
+    std::vector<uint8_t> run = makeBlock(runCount, "1 1" + byteBits('z') + std::string(25, '1') + "0" + bitsOf(runCount - 3, 26));
+    EXPECT_GE(largestAllocation(run, decoded), size_t(runCount));
+    EXPECT_TRUE(decoded);
+#endif
+}

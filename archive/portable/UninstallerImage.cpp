@@ -61,7 +61,8 @@ int makeUninstallerImage(PositionedReader& file, const UninstallerImageInput& in
     if (!removeSectionEntry(result, s))
         return kCorruptStubRead;
 
-    if (input.patchOffset > 0 && input.patch &&
+    // An empty patch changes nothing (and its text may have no storage to copy from).
+    if (input.patchOffset > 0 && input.patch && input.patch->Length() > 0 &&
         uint64_t(input.patchOffset) + input.patch->Length() <= uint64_t(result.Length()))
         std::memcpy(result.Data() + input.patchOffset, input.patch->Data(), input.patch->Length());
     image = static_cast<String&&>(result);

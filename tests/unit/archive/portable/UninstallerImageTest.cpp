@@ -107,6 +107,11 @@ TEST(EngineUninstallerImage, PatchIsAppliedWhenItFits)
     EXPECT_EQ(make(installer, input).image, predictUninstallerImage(installer, input.patchOffset, bytes));
     input.patchOffset = static_cast<uint32_t>(size - 2);
     EXPECT_EQ(make(installer, input).image, make(installer).image);
+    // An empty patch (the builder writes one for an offset without bytes) changes nothing.
+    const String empty;
+    input.patch = &empty;
+    input.patchOffset = 0x300;
+    EXPECT_EQ(make(installer, input).image, make(installer).image);
 }
 
 TEST(EngineUninstallerImage, UnreadableFileGivesItsCode)

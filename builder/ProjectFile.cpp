@@ -3,6 +3,7 @@
 #include "archive/format/SettingsLayout.h"
 #include "builder/Messages.h"
 #include "builder/SettingsWriter.h"
+#include "builder/TomlTextCheck.h"
 #include "install/portable/DeletionCondition.h"
 
 #include <toml++/toml.h>
@@ -175,6 +176,9 @@ private:
 
 toml::table parseToml(const std::string& text, const std::string& name)
 {
+    TomlTextProblem hazard;
+    if (!checkTomlText(text, hazard))
+        throw ProjectError(name, hazard.line, "", hazard.problem);
     try {
         return toml::parse(text, name);
     } catch (const toml::parse_error& e) {
@@ -776,9 +780,12 @@ bool globMatch(const std::string& pattern, const std::string& path)
     while (p < pattern.size()) {
         char c = pattern[p];
         if (c == '*' && p + 1 < pattern.size() && pattern[p + 1] == '*') {
-            std::string rest = pattern.substr(p);
+            // "**/" and a trailing "**" go on at a folder's start (the cases above); any other
+            // "**" is any run of characters, '/' included. Either way the rest is shorter.
+            const bool folders = p + 2 == pattern.size() || pattern[p + 2] == '/';
+            std::string rest = pattern.substr(folders ? p : p + 2);
             for (size_t from = s; from <= path.size(); ++from)
-                if ((from == s || path[from - 1] == '/') && globMatch(rest, path.substr(from)))
+                if ((!folders || from == s || path[from - 1] == '/') && globMatch(rest, path.substr(from)))
                     return true;
             return false;
         }

@@ -52,5 +52,5 @@ Project parseProject(const std::string& text, const std::string& name, const std
 
 // Whether path (with '/' separators) matches the glob pattern: '*' any run of characters
 // but '/', '?' one character but '/', "**/" any number of whole folders, a trailing "**"
-// anything; letter case matters.
+// anything, "**" elsewhere any run of characters with '/'; letter case matters.
 bool globMatch(const std::string& pattern, const std::string& path);

@@ -339,6 +339,21 @@ TEST(ProjectFile, SourceTimeIsTheFilesModificationTime)
     EXPECT_EQ((std::vector<int>{2010, 1, 1, 0, 0, 59}), (std::vector<int>{b.year, b.month, b.day, b.hour, b.minute, b.second}));
 }
 
+// What the check in front of the TOML library lets through: a byte-order mark, letters beyond
+// ASCII in comments and texts, a line-ending backslash followed by ASCII, a date and time.
+TEST(ProjectFile, TextsBeyondAsciiAreReadWhereTomlAllowsThem)
+{
+    ProjectDir d;
+    d.write("a.txt", "a");
+    d.write("p.toml", "\xEF\xBB\xBF# Caf\xc3\xa9\n[product]\nname = \"\"\"Caf\xc3\xa9 \\\n   x\"\"\"\n"
+                      "[[files]]\nsource = \"a.txt\"\ntime = 1979-05-27T07:32:00\n");
+    Project p = loadProject(d.path("p.toml"));
+    EXPECT_EQ("Caf\xc3\xa9 x", p.spec.productName);
+    ASSERT_EQ(1u, p.files.size());
+    EXPECT_EQ(1979, p.files[0].time.year);
+    EXPECT_EQ(7, p.files[0].time.hour);
+}
+
 TEST(ProjectFile, FlagNamesCoverEveryNamedBitOnce)
 {
     const std::set<int> bits = {0,  1,  2,  4,  5,  6,  7,  8,  9,  10, 11, 12, 14, 15, 16, 17, 18, 19,
@@ -415,6 +430,13 @@ TEST(ProjectFile, ErrorsNameTheFileLineAndKey)
          p + ":5: files[0].existing: a file with existing = \"never\" is never installed"},
         {"[product]\nname = \"X\"\n[flags]\nuninstaller_desktop_shortcut = true\n",
          p + ":4: flags.uninstaller_desktop_shortcut: the uninstaller's shortcuts need uninstall_support"},
+        // Inputs on which the TOML library itself would fail (an assertion, an unreachable
+        // point) are refused before it reads them.
+        {"x=1979-05-27Tb:", p + ":1: a date and time needs the hour"},
+        {"\xce\x8d", p + ":1: only ASCII characters may stand outside texts"},
+        {"[product]\nname = \"\xc3\xa9\" \xe3\x81\x82\n", p + ":2: only ASCII characters"},
+        {"a = \"\"\"x\\\n  \xce\x8d\"\"\"", p + ":2: after a line-ending backslash"},
+        {"a = \"\"\"\\\xce\x8d\"\"\"", p + ":1: a backslash in a text must be followed"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(errorOf(c.toml, d).substr(0, c.expected.size()), c.expected) << c.toml;
@@ -428,6 +450,8 @@ TEST(ProjectFile, GlobPatterns)
         {"**/*.txt", "x/y/a.txt", true},   {"bin/*", "bin/a.exe", true},    {"bin/*", "bin/x/a.exe", false},
         {"bin/**", "bin/x/a.exe", true},   {"?.txt", "a.txt", true},        {"?.txt", "ab.txt", false},
         {"a/**/b", "a/b", true},           {"a/**/b", "a/x/y/b", true},     {"*.TXT", "a.txt", false},
+        // A "**" that is neither "**/" nor trailing: any characters, folders included.
+        {"**x", "a/bx", true},             {"**x", "a/b", false},           {"a**", "ab/c", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(globMatch(c.pattern, c.path), c.match) << c.pattern << " " << c.path;

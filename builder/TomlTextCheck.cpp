@@ -1,0 +1,150 @@
+#include "builder/TomlTextCheck.h"
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+bool isBareKeyCharacter(char c)
+{
+    return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '-';
+}
+
+class Scanner {
+public:
+    explicit Scanner(std::string_view text) : text_(text) {}
+
+    bool run(TomlTextProblem& problem)
+    {
+        if (startsWith("\xEF\xBB\xBF"))   // a byte-order mark, which the library skips
+            at_ = 3;
+        while (at_ < text_.size()) {
+            const char c = text_[at_];
+            if (c == '#') {
+                skipComment();
+            } else if (c == '"' || c == '\'') {
+                if (!text(c))
+                    return fail(problem);
+            } else if (!isAscii(c)) {
+                problem_ = "only ASCII characters may stand outside texts in quotes and comments";
+                return fail(problem);
+            } else if (isDigit(c) && (at_ == 0 || !isBareKeyCharacter(text_[at_ - 1])) && dateWithoutHour()) {
+                problem_ = "a date and time needs the hour right after the 'T' (YYYY-MM-DDTHH:MM:SS)";
+                return fail(problem);
+            } else {
+                step();
+            }
+        }
+        return true;
+    }
+
+private:
+    bool fail(TomlTextProblem& problem)
+    {
+        problem.line = line_;
+        problem.problem = problem_;
+        return false;
+    }
+
+    // One character on, counting lines.
+    void step()
+    {
+        if (text_[at_] == '\n')
+            ++line_;
+        ++at_;
+    }
+    bool startsWith(std::string_view s) const { return text_.substr(at_, s.size()) == s; }
+
+    void skipComment()
+    {
+        while (at_ < text_.size() && text_[at_] != '\n')
+            ++at_;
+    }
+
+    // "YYYY-MM-DD" followed by 'T' or 't' and no digit, at at_.
+    bool dateWithoutHour() const
+    {
+        static const char kShape[] = "dddd-dd-ddT";
+        const size_t length = sizeof kShape - 1;
+        if (text_.size() - at_ < length)
+            return false;
+        for (size_t i = 0; i < length; ++i) {
+            const char c = text_[at_ + i];
+            const bool fits = kShape[i] == 'd' ? isDigit(c) : kShape[i] == 'T' ? (c == 'T' || c == 't') : c == kShape[i];
+            if (!fits)
+                return false;
+        }
+        return at_ + length == text_.size() || !isDigit(text_[at_ + length]);
+    }
+
+    // A text in quotes starting at at_ (quote is its first character); false at a hazard.
+    // A text that does not end is left to the library, which reports it.
+    bool text(char quote)
+    {
+        const std::string_view triple = quote == '"' ? "\"\"\"" : "'''";
+        if (startsWith(triple)) {
+            at_ += 3;
+            while (at_ < text_.size() && !startsWith(triple)) {
+                if (quote == '"' && text_[at_] == '\\') {
+                    if (!escapeInTriple())
+                        return false;
+                } else {
+                    step();
+                }
+            }
+            at_ += 3;
+            // Up to two quotes more belong to the text ("""a""""" ends with a"").
+            for (int i = 0; i < 2 && at_ < text_.size() && text_[at_] == quote; ++i)
+                ++at_;
+            return true;
+        }
+        ++at_;
+        while (at_ < text_.size() && text_[at_] != quote && text_[at_] != '\n') {
+            if (quote == '"' && text_[at_] == '\\' && at_ + 1 < text_.size() && text_[at_ + 1] != '\n')
+                ++at_;
+            ++at_;
+        }
+        if (at_ < text_.size() && text_[at_] == quote)
+            ++at_;
+        return true;
+    }
+
+    // A backslash at at_ in a text in triple double quotes.
+    bool escapeInTriple()
+    {
+        ++at_;
+        if (at_ >= text_.size())
+            return true;
+        const char c = text_[at_];
+        if (!isAscii(c)) {
+            problem_ = "a backslash in a text must be followed by an escape such as \\n or \\u00E9";
+            return false;
+        }
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            ++at_;
+            return true;
+        }
+        // A line-ending backslash: the blanks and line ends after it are left out, up to the
+        // next character.
+        while (at_ < text_.size() &&
+               (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\r' || text_[at_] == '\n'))
+            step();
+        if (at_ < text_.size() && !isAscii(text_[at_])) {
+            problem_ = "after a line-ending backslash the text must go on with an ASCII character "
+                       "(write others as \\uXXXX)";
+            return false;
+        }
+        return true;
+    }
+
+    std::string_view text_;
+    size_t at_ = 0;
+    int line_ = 1;
+    std::string problem_;
+};
+
+} // namespace
+
+bool checkTomlText(std::string_view text, TomlTextProblem& problem)
+{
+    return Scanner(text).run(problem);
+}

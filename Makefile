@@ -2,6 +2,7 @@
 #   make test    install what is missing, build all three worlds, run every test
 #   make demo    build the example installer, install it under Wine, show the result
 #   make bench   build the benchmark payload and print the comparison table
+#   make fuzz    run each fuzzing harness FUZZ_SECONDS (default 600) under clang's libFuzzer
 
 BUILD  := build
 NATIVE := $(BUILD)/native
@@ -11,7 +12,7 @@ CMAKE_GEN := -G Ninja
 # With a compiler cache, paths below the checkout are hashed relative to it, so checkouts share.
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: all deps build native win64 win32 test demo bench clean
+.PHONY: all deps build native win64 win32 test demo bench fuzz clean
 
 all: build
 
@@ -41,6 +42,10 @@ demo: build
 
 bench: deps
 	@bench/run
+
+FUZZ_SECONDS ?= 600
+fuzz: deps
+	@tools/fuzz -t $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

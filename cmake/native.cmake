@@ -42,6 +42,8 @@ if(UNIT_SOURCES)
   target_link_libraries(unit_tests PRIVATE quiv_test_support quiv_builder quiv_portable quiv_host_fatal
     GTest::gtest GTest::gtest_main GTest::gmock)
   add_test(NAME unit COMMAND unit_tests)
+  # Undefined behaviour fails the test that reaches it (by default it is only reported).
+  set_tests_properties(unit PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 endif()
 
 set(WINE_SESSION ${CMAKE_SOURCE_DIR}/tools/wine-session)
@@ -64,8 +66,41 @@ if(QUIV_WIN64_DIR AND EXISTS ${WINE_SESSION})
     target_link_libraries(e2e_tests PRIVATE quiv_test_support quiv_builder quiv_portable quiv_host_fatal
       GTest::gtest GTest::gtest_main GTest::gmock)
     add_test(NAME e2e COMMAND e2e_tests)
+    set_tests_properties(e2e PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
     set_tests_properties(e2e PROPERTIES FIXTURES_REQUIRED wine)
   endif()
+endif()
+
+# Fuzzing harnesses (tests/fuzz/<Name>Fuzz.cpp, program fuzz_<name>). In this build each is
+# linked with a replay driver, and the tests replay the committed corpora and crash files
+# through it (tests/fuzz/corpus/<name>, tests/fuzz/crashes/<name>), so a fixed finding stays
+# fixed. With QUIV_FUZZ (a clang build of its own, made by tools/fuzz) they are libFuzzer
+# programs. fuzz_seeds writes the seed inputs, made by the builder.
+option(QUIV_FUZZ "Build the fuzzing harnesses as libFuzzer programs (clang; see tools/fuzz)" OFF)
+file(GLOB FUZZ_HARNESSES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*Fuzz.cpp)
+foreach(src ${FUZZ_HARNESSES})
+  get_filename_component(name ${src} NAME_WE)
+  string(REGEX REPLACE "Fuzz$" "" name ${name})
+  string(TOLOWER ${name} name)
+  if(QUIV_FUZZ)
+    add_executable(fuzz_${name} ${src})
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(fuzz_${name} ${src} ${CMAKE_SOURCE_DIR}/tests/fuzz/Replay.cpp)
+    add_test(NAME fuzz_replay_${name} COMMAND fuzz_${name}
+      ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name} ${CMAKE_SOURCE_DIR}/tests/fuzz/crashes/${name})
+    # As under the fuzzer: an allocation above 256 MiB is a finding (a few bytes announcing
+    # gigabytes), not a slow success.
+    set_tests_properties(fuzz_replay_${name} PROPERTIES
+      ENVIRONMENT "ASAN_OPTIONS=max_allocation_size_mb=256:allocator_may_return_null=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+  endif()
+  target_compile_options(fuzz_${name} PRIVATE ${QUIV_TEST_SANITIZE})
+  target_link_libraries(fuzz_${name} PRIVATE quiv_test_support quiv_builder quiv_portable quiv_host_fatal)
+endforeach()
+if(EXISTS ${CMAKE_SOURCE_DIR}/tests/fuzz/SeedMaker.cpp)
+  add_executable(fuzz_seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/SeedMaker.cpp)
+  target_link_libraries(fuzz_seeds PRIVATE quiv_test_support quiv_builder quiv_portable quiv_host_fatal)
 endif()
 
 # Benchmarks (bench/): only in an optimised build of their own, see bench/CMakeLists.txt.

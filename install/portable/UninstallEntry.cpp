@@ -89,8 +89,11 @@ void addRecords(Vector<UninstallValue>& values, const UninstallEntryFacts& facts
 
 String uninstallCommand(const String& uninstallerPath, const String& keyName, bool quiet)
 {
-    String command(uninstallerPath);
-    command.Append(quiet ? " /a /u:\"" : " /u:\"");
+    // The path in quotes: unquoted, a path with blanks ("C:\Program Files\...") could start
+    // another program ("C:\Program.exe").
+    String command("\"");
+    command.Append(uninstallerPath);
+    command.Append(quiet ? "\" /a /u:\"" : "\" /u:\"");
     command.Append(keyName);
     command.Append("\"");
     return command;

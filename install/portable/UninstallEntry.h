@@ -71,6 +71,6 @@ struct UninstallEntryFacts {
 // number, others text; expanded texts), InstallLocation, InstallDate.
 Vector<UninstallValue> uninstallEntryValues(const UninstallEntryFacts& facts);
 
-// UninstallString: the path, " /u:\"", the key name and "\""; QuietUninstallString (quiet)
-// has " /a " in place of the first blank.
+// UninstallString: the path in double quotes, " /u:\"", the key name and "\"";
+// QuietUninstallString (quiet) has " /a " in place of the blank after the path.
 String uninstallCommand(const String& uninstallerPath, const String& keyName, bool quiet);

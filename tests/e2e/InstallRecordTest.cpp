@@ -132,8 +132,8 @@ TEST_F(InstallRecordRun, InstallLogHasTheHeaderAndTheCompletionLine)
 TEST_F(InstallRecordRun, RegistryEntryStartsTheUninstallerAndKeepsTheProductsValues)
 {
     const std::string uninstaller = windowsPath("Uninstall\\Uninstall.exe");
-    EXPECT_EQ("REG_SZ " + uninstaller + " /u:\"Quiv Record Test\"", values_["UninstallString"]);
-    EXPECT_EQ("REG_SZ " + uninstaller + " /a /u:\"Quiv Record Test\"", values_["QuietUninstallString"]);
+    EXPECT_EQ("REG_SZ \"" + uninstaller + "\" /u:\"Quiv Record Test\"", values_["UninstallString"]);
+    EXPECT_EQ("REG_SZ \"" + uninstaller + "\" /a /u:\"Quiv Record Test\"", values_["QuietUninstallString"]);
     EXPECT_EQ("REG_SZ Record Test", values_["DisplayName"]);
     EXPECT_EQ("REG_SZ " + WinePath(setup_.string()), values_["InstallSource"]);
     EXPECT_EQ("REG_SZ 3.25b", values_["DisplayVersion"]);

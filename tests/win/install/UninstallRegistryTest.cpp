@@ -13,7 +13,7 @@ UninstallEntryFacts facts()
 {
     UninstallEntryFacts f;
     f.keyName = "Scratch Product";
-    f.uninstallerPath = "C:\\Scratch\\Uninstall.exe";
+    f.uninstallerPath = "C:\\Program Files\\Scratch\\Uninstall.exe";
     f.productName = "Scratch Product";
     f.installerPath = "C:\\setup.exe";
     f.displayVersion = "3.25b";
@@ -79,8 +79,9 @@ TEST_F(UninstallRegistryTest, WritesTheEntryWithItsTypes)
     f.records = &records;
     EXPECT_TRUE(write(f));
     EXPECT_EQ(std::string(texts.errors.CStr()), "");
-    EXPECT_EQ(text("UninstallString"), "C:\\Scratch\\Uninstall.exe /u:\"Scratch Product\"");
-    EXPECT_EQ(text("QuietUninstallString"), "C:\\Scratch\\Uninstall.exe /a /u:\"Scratch Product\"");
+    // The path in quotes: with its blank, unquoted it could start "C:\Program.exe".
+    EXPECT_EQ(text("UninstallString"), "\"C:\\Program Files\\Scratch\\Uninstall.exe\" /u:\"Scratch Product\"");
+    EXPECT_EQ(text("QuietUninstallString"), "\"C:\\Program Files\\Scratch\\Uninstall.exe\" /a /u:\"Scratch Product\"");
     EXPECT_EQ(text("DisplayVersion"), "3.25b");
     EXPECT_EQ(number("VersionMajor"), 3);
     EXPECT_EQ(number("VersionMinor"), 25);

@@ -66,8 +66,8 @@ TEST(UninstallEntry, EveryValueInOrder)
     f.installLocation = "C:\\Hello";
     f.installDate = "3/5/07 2:07:09p";
     EXPECT_EQ(describe(uninstallEntryValues(f)),
-              "UninstallString=sz:C:\\Hello\\Uninstall.exe /u:\"Hello Key\"\n"
-              "QuietUninstallString=sz:C:\\Hello\\Uninstall.exe /a /u:\"Hello Key\"\n"
+              "UninstallString=sz:\"C:\\Hello\\Uninstall.exe\" /u:\"Hello Key\"\n"
+              "QuietUninstallString=sz:\"C:\\Hello\\Uninstall.exe\" /a /u:\"Hello Key\"\n"
               "DisplayName=sz:Hello\n"
               "InstallSource=sz:Z:\\tmp\\setup.exe\n"
               "DisplayVersion=sz?:1.0\n"

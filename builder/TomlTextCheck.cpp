@@ -15,6 +15,9 @@ public:
 
     bool run(TomlTextProblem& problem)
     {
+        if (!noControlCharacters())
+            return fail(problem);
+        line_ = 1;
         if (startsWith("\xEF\xBB\xBF"))   // a byte-order mark, which the library skips
             at_ = 3;
         while (at_ < text_.size()) {
@@ -43,6 +46,24 @@ private:
         problem.line = line_;
         problem.problem = problem_;
         return false;
+    }
+
+    // TOML allows no control character but tab (and the line ends) anywhere; the library
+    // asserts on some (a zero byte in a table's name).
+    bool noControlCharacters()
+    {
+        for (const char c : text_) {
+            if (c == '\n')
+                ++line_;
+            const unsigned char u = static_cast<unsigned char>(c);
+            if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F) {
+                static const char kHex[] = "0123456789ABCDEF";
+                problem_ = std::string("control character U+00") + kHex[u >> 4] + kHex[u & 15] +
+                           " in the text (only tab and line ends are allowed)";
+                return false;
+            }
+        }
+        return true;
     }
 
     // One character on, counting lines.

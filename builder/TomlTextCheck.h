@@ -15,6 +15,7 @@ struct TomlTextProblem {
 };
 
 // True when text can be given to the TOML library; false, with problem set, when it holds a
+// control character other than tab, CR and LF (TOML allows none), a
 // character beyond ASCII outside texts in quotes and comments, a character beyond ASCII right
 // after a backslash in a text in triple double quotes (or as the first one after a
 // line-ending backslash there), or a date followed by a 'T' without the hour.

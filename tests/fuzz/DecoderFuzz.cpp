@@ -105,10 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool inPlace = decompressBlock(buffer);
     FUZZ_CHECK(inPlace == exact.ok);
     if (inPlace)
-        FUZZ_CHECK(buffer.Length() == announced && std::memcmp(buffer.Data(), exact.bytes.data(), exact.bytes.size()) == 0);
+        FUZZ_CHECK(buffer.Length() == announced &&
+                   (exact.bytes.empty() || std::memcmp(buffer.Data(), exact.bytes.data(), exact.bytes.size()) == 0));
     else
         FUZZ_CHECK(buffer.Length() == static_cast<int>(block.size()) &&
-                   std::memcmp(buffer.Data(), block.data(), block.size()) == 0);
+                   (block.empty() || std::memcmp(buffer.Data(), block.data(), block.size()) == 0));
 
     if (!head || large)
         return 0;

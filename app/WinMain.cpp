@@ -8,6 +8,7 @@
 #include "archive/portable/Language.h"
 #include "core/Fatal.h"
 #include "platform/ProcessPaths.h"
+#include "platform/SystemLibrary.h"
 #include "platform/Win32.h"
 #include "uninstall/UninstallDriver.h"
 
@@ -28,6 +29,7 @@ void applyOptions(CommandLineOptions& options, InstallerState& state)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandTail, int)
 {
+    restrictLibrarySearch();
     InstallerState& state = installerState();
     state.applicationTitle = "Self-Extracting Archive";
     initPlatformPaths();

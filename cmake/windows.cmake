@@ -8,7 +8,9 @@ set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${CMAKE_SOURCE_DIR}")
 add_compile_options(-ffunction-sections -fdata-sections)
 set(QUIV_WIN_LINK -static -Wl,--gc-sections)
 
-set(QUIV_WIN_SYSTEM_LIBS gdi32 user32 shell32 ole32 oleaut32 advapi32 version uuid comdlg32)
+# The engine imports only libraries that the system always loads from its own directory
+# (version.dll, which it is not, is looked up at run time: platform/SystemLibrary.h).
+set(QUIV_WIN_SYSTEM_LIBS gdi32 user32 shell32 ole32 oleaut32 advapi32 uuid comdlg32)
 
 # The engine's code, less its entry point, its fatal-error box and its operator new (so tests
 # can link the rest). The operator new is linked as an object, not taken from a library, so
@@ -146,6 +148,12 @@ if(QUIV_WIN_TESTS)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/fixtures)
   endforeach()
 endif()
+
+# A library that writes a marker beside itself when loaded: the end-to-end tests plant it
+# beside an installer under the names of system libraries (tests/fixtures/planted.dll).
+add_library(planted SHARED ${CMAKE_SOURCE_DIR}/tests/fixtures/planted/Planted.cpp)
+set_target_properties(planted PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/fixtures)
+target_link_options(planted PRIVATE ${QUIV_WIN_LINK} -s)
 
 # Small Windows programs that the end-to-end tests drive (tests/fixtures/<name>/*.cpp, *.rc).
 foreach(name uiprobe holdfile)

@@ -5,6 +5,7 @@
 #include "platform/FileAttributes.h"
 #include "platform/LastError.h"
 #include "platform/ProcessPaths.h"
+#include "platform/SystemLibrary.h"
 #include "platform/SystemPaths.h"
 #include "platform/WholeFile.h"
 #include "platform/Win32.h"
@@ -128,21 +129,55 @@ bool MovePath(const String& source, const String& target, unsigned options)
     return addWininitRename(shortPath(target), shortPath(source));
 }
 
+namespace {
+
+typedef DWORD(WINAPI* VersionInfoSizeFunction)(LPCSTR, LPDWORD);
+typedef BOOL(WINAPI* VersionInfoFunction)(LPCSTR, DWORD, DWORD, LPVOID);
+typedef BOOL(WINAPI* VersionValueFunction)(LPCVOID, LPCSTR, LPVOID*, PUINT);
+
+// version.dll's functions, from the system directory (it is not one of the libraries the
+// system always takes from there, so it is not imported: a version.dll beside the installer
+// would be loaded in its stead). Looked up once; null when they are not there.
+struct VersionLibrary {
+    VersionInfoSizeFunction size = nullptr;
+    VersionInfoFunction info = nullptr;
+    VersionValueFunction value = nullptr;
+};
+
+const VersionLibrary& versionLibrary()
+{
+    static VersionLibrary library;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        const HMODULE module = loadSystemLibrary("version.dll");   // kept for the run
+        library.size = systemFunction<VersionInfoSizeFunction>(module, "GetFileVersionInfoSizeA");
+        library.info = systemFunction<VersionInfoFunction>(module, "GetFileVersionInfoA");
+        library.value = systemFunction<VersionValueFunction>(module, "VerQueryValueA");
+    }
+    return library;
+}
+
+} // namespace
+
 String fileVersionText(const String& path)
 {
+    const VersionLibrary& version = versionLibrary();
+    if (!version.size || !version.info || !version.value)
+        return String();
     DWORD handle = 0;
-    DWORD size = GetFileVersionInfoSizeA(path.CStr(), &handle);
+    DWORD size = version.size(path.CStr(), &handle);
     if (size == 0)
         return String();
     String block;
     if (!block.TrySetLength(static_cast<int>(size)))
         return String();
-    if (!GetFileVersionInfoA(path.CStr(), 0, size, block.Data()))
+    if (!version.info(path.CStr(), 0, size, block.Data()))
         return String();
     char* value = nullptr;
     UINT length = 0;
-    if (!VerQueryValueA(block.Data(), "\\StringFileInfo\\040904E4\\FileVersion",
-                        reinterpret_cast<void**>(&value), &length) ||
+    if (!version.value(block.Data(), "\\StringFileInfo\\040904E4\\FileVersion",
+                       reinterpret_cast<void**>(&value), &length) ||
         !value || length == 0)
         return String();
     return String(value);

@@ -11,3 +11,18 @@ HMODULE loadSystemLibrary(const char* name)
         return nullptr;
     return LoadLibraryA(joinPath(String(dir), String(name)).CStr());
 }
+
+void restrictLibrarySearch()
+{
+    typedef BOOL(WINAPI * DefaultDirectoriesFunction)(DWORD);
+    typedef BOOL(WINAPI * DllDirectoryFunction)(LPCSTR);
+    const HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    const DWORD kSearchSystem32 = 0x00000800;   // LOAD_LIBRARY_SEARCH_SYSTEM32
+    if (DefaultDirectoriesFunction restrict =
+            systemFunction<DefaultDirectoriesFunction>(kernel, "SetDefaultDllDirectories")) {
+        if (restrict(kSearchSystem32))
+            return;
+    }
+    if (DllDirectoryFunction setDirectory = systemFunction<DllDirectoryFunction>(kernel, "SetDllDirectoryA"))
+        setDirectory("");
+}

@@ -5,6 +5,13 @@
 
 #include "platform/Win32.h"
 
+// Restricts, for the whole process, where libraries are looked up to the system directory
+// (SetDefaultDllDirectories), so that a library the system itself loads later by a bare name
+// is not taken from the program's folder either. Where the system lacks that (it is looked
+// up at run time), the current directory at least is left out (SetDllDirectoryA with ""). Call
+// first, before anything loads a library.
+void restrictLibrarySearch();
+
 // Loads the system library name (a bare file name such as "shell32.dll") from the system
 // directory, by its full path. Null when it cannot be loaded; the last error then tells why.
 // The caller owns the result (ModuleHandle, or kept for the whole run).

@@ -58,6 +58,7 @@ struct WineRunOptions {
     std::string workDir;             // Linux folder the program starts in; empty: the current one
     bool rawArgs = false;            // the args go into the program's command line unquoted, as a
                                      // user types them (/r:"prog arg")
+    std::string dllOverrides;        // more of Wine's library overrides, e.g. "version,msimg32=n,b"
 };
 
 // Runs program (a Linux path, or a Windows path) with args (passed as they are) under

@@ -9,11 +9,13 @@
 #include "install/portable/PlacementDecision.h"
 #include "platform/File.h"
 #include "platform/FileAttributes.h"
+#include "platform/Handle.h"
 #include "platform/LastError.h"
 #include "platform/SystemErrorText.h"
 #include "platform/SystemPaths.h"
 #include "platform/WholeFile.h"
 #include "platform/Win32.h"
+#include "platform/portable/PathText.h"
 
 #include <cstring>
 
@@ -44,6 +46,34 @@ bool writeBytes(const String& path, const char* bytes, int length, const Archive
     if (time && time->hasDate() && time->hasTime())
         file.SetWriteTime(dateTimeFromArchiveTime(*time));
     return true;
+}
+
+// Writes the bytes to path as writeBytes does, leaving nothing half-written: a file that is
+// there is replaced only once the bytes are complete in a temporary file beside it (a full
+// disk leaves it as it was), and a new file that could not be written whole is removed (its
+// space freed for the files and the log that follow). On failure the last error is the one
+// that made it fail.
+bool writeWhole(const String& path, const char* bytes, int length, const ArchiveTime* time)
+{
+    String written = path;
+    const bool replacing = GetFileAttributesA(path.CStr()) != INVALID_FILE_ATTRIBUTES;
+    if (replacing) {
+        // It must be one that could be written in place (not read-only, not in use): the same
+        // refusals, with the same errors, as a write to it.
+        const Handle existing(CreateFileA(path.CStr(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!existing.valid())
+            return false;
+        written = tempFileName(parentDirectory(path));
+        if (written.IsEmpty())
+            return false;
+    }
+    if (writeBytes(written, bytes, length, time) &&
+        (!replacing || MoveFileExA(written.CStr(), path.CStr(), MOVEFILE_REPLACE_EXISTING)))
+        return true;
+    const DWORD error = GetLastError();
+    DeleteFileA(written.CStr());
+    SetLastError(error);
+    return false;
 }
 
 bool readsBackEqual(const String& path, const char* bytes, int length)
@@ -83,7 +113,7 @@ bool WriteFile(const String& destination, const char* bytes, int length, const A
         corruptInstaller(kCorruptWriteLength);
     bool verifyFailed = false;
     for (int attempt = 1; attempt <= kWriteAttempts; ++attempt) {
-        if (writeBytes(destination, bytes, length, &time)) {
+        if (writeWhole(destination, bytes, length, &time)) {
             if (!options.verify || readsBackEqual(destination, bytes, length)) {
                 if (attributes != kKeepAttributes)
                     changeAttributes(destination.CStr(), kSettableAttributes, attributes);

@@ -17,7 +17,10 @@ struct FileWriteOptions {
 };
 
 // Writes length bytes to destination, up to three attempts, setting the last-write time on the
-// write handle before it closes (when the date and the time of day are set); then, unless
+// write handle before it closes (when the date and the time of day are set); an existing
+// destination is replaced only by a complete copy (written beside it first), and a new one
+// that cannot be written whole is removed, so a failure (a full disk) leaves nothing
+// half-written. Then, unless
 // attributes is 0xFFFFFFFF, sets the attribute bits of mask 0x1127 to those of attributes. A failure to write is reported in texts (errors, or log when
 // the file was registered for replacement at restart: when existed or replaceNewAtRestart;
 // product flag bit 14 of the run state is then set).

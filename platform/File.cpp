@@ -331,10 +331,14 @@ bool File::writeHandle(const void* bytes, int n)
             lastError_ = lastErrorText();
             return false;
         }
-        if (written != piece)
+        // A short write goes on with the rest, whose write then tells why it fails (a full
+        // disk); nothing written at all is taken as a full disk.
+        if (written == 0) {
+            SetLastError(ERROR_DISK_FULL);
             return fail("Not all data could be written");
-        p += piece;
-        n -= static_cast<int>(piece);
+        }
+        p += written;
+        n -= static_cast<int>(written);
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "install/portable/InstallLogText.h"
 #include "platform/File.h"
 #include "platform/Process.h"
+#include "platform/ProcessPaths.h"
 #include "platform/Win32.h"
 #include "platform/portable/PathText.h"
 
@@ -53,8 +54,7 @@ void showLog(const String& path)
 {
     if (openDocument(path))
         return;
-    String command("notepad.exe ");
-    command.Append(path);
+    const String command = logViewerCommand(windowsDir(), path);
     runProcess(command, 0, String());
 }
 

@@ -2,6 +2,7 @@
 
 #include "archive/format/SettingsLayout.h"  // kInstallerVersion (ArchiveFormat.h) and the flags
 #include "core/DateAndTime.h"
+#include "platform/portable/PathText.h"
 
 namespace {
 
@@ -35,4 +36,14 @@ String installLogText(const InstallLogFacts& facts)
 bool installLogWanted(uint64_t productFlags, const String& errors)
 {
     return hasProductFlag(productFlags, kFlagAlwaysWriteLog) || !errors.IsEmpty();
+}
+
+String logViewerCommand(const String& windowsDir, const String& logPath)
+{
+    String command("\"");
+    command.Append(joinPath(windowsDir, String("notepad.exe")));
+    command.Append("\" \"");
+    command.Append(logPath);
+    command.Append("\"");
+    return command;
 }

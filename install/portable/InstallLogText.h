@@ -22,3 +22,8 @@ String installLogText(const InstallLogFacts& facts);
 // Whether Install.LOG is written: product flag bit 6 (always write the log) or an error text
 // that is not empty.
 bool installLogWanted(uint64_t productFlags, const String& errors);
+
+// The command that opens the log with Notepad when the shell cannot: Notepad by its full path in
+// windowsDir and the log's path, both in double quotes (a bare name would be looked for beside
+// the installer first; a path with blanks could start another program).
+String logViewerCommand(const String& windowsDir, const String& logPath);

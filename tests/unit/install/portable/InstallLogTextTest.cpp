@@ -65,3 +65,9 @@ TEST(InstallLogText, WrittenWithBitSixOrErrors)
     EXPECT_TRUE(installLogWanted(0, "Failed\r\n"));
     EXPECT_FALSE(installLogWanted(productFlagMask(kFlagVerboseLog), ""));
 }
+
+TEST(InstallLogText, LogViewerCommandQuotesNotepadsFullPathAndTheLog)
+{
+    EXPECT_STREQ("\"C:\\WINDOWS\\notepad.exe\" \"C:\\Program Files\\Hello\\Uninstall\\Install.LOG\"",
+                 logViewerCommand("C:\\WINDOWS", "C:\\Program Files\\Hello\\Uninstall\\Install.LOG").CStr());
+}

@@ -18,9 +18,9 @@ namespace {
 
 // A block announcing more is only decoded when its stream does not produce it (the decoder
 // must then fail without allocating it; the fuzzer's and the replay's allocation limit of
-// 256 MiB sees it otherwise). One that really produces more is skipped: its output is the
-// fuzzer's memory.
-constexpr int32_t kMostOutput = 8 << 20;
+// 256 MiB sees it otherwise). One that really produces more is skipped: decoding it six
+// times over would only slow the fuzzer down.
+constexpr int32_t kMostOutput = 2 << 20;
 
 bool streamProduces(const std::vector<uint8_t>& block, int32_t outputLength)
 {
@@ -116,7 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Decoded stop = reference(block, announced);
     FUZZ_CHECK(stop.ok == exact.ok);
     // In the engine's steps and in small ones: the same answer, stopping where the reference does.
-    for (const int64_t step : {int64_t(1) << 20, int64_t(1) + (size ? data[size - 1] : 0) * 37}) {
+    // The small step comes from the block's last byte, at most 4096 steps in all.
+    int64_t small = int64_t(1) + (size ? data[size - 1] : 0) * 37;
+    if (small < announced / 4096)
+        small = announced / 4096;
+    for (const int64_t step : {int64_t(1) << 20, small}) {
         const Decoded stepwise = inSteps(block, announced, step);
         FUZZ_CHECK(stepwise.ok == stop.ok);
         FUZZ_CHECK(stepwise.bytes == stop.bytes);

@@ -12,6 +12,9 @@ if(QUIV_SANITIZE)
       target_compile_options(${t} PRIVATE -fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer)
     endif()
   endforeach()
+  # The archive format's memory copies are real calls here, so that the address sanitizer
+  # checks them (overlapping ranges, too); inlined, it would see plain loads and stores.
+  target_compile_options(quiv_format PRIVATE -fno-builtin-memcpy -fno-builtin-memmove)
   add_link_options(-fsanitize=address,undefined)
   if(TARGET quiv)   # made before this file was read
     target_link_options(quiv PRIVATE -fsanitize=address,undefined)

@@ -30,6 +30,9 @@ public:
             } else if (!isAscii(c)) {
                 problem_ = "only ASCII characters may stand outside texts in quotes and comments";
                 return fail(problem);
+            } else if (c == '[' && lineStart() && !tableNameStarts()) {
+                problem_ = "a table's name must start with a letter, a digit, '_', '-' or a quote";
+                return fail(problem);
             } else if (isDigit(c) && (at_ == 0 || !isBareKeyCharacter(text_[at_ - 1])) && dateWithoutHour()) {
                 problem_ = "a date and time needs the hour right after the 'T' (YYYY-MM-DDTHH:MM:SS)";
                 return fail(problem);
@@ -79,6 +82,35 @@ private:
     {
         while (at_ < text_.size() && text_[at_] != '\n')
             ++at_;
+    }
+
+    // Only blanks stand before at_ on its line.
+    bool lineStart() const
+    {
+        for (size_t i = at_; i > 0; --i) {
+            const char c = text_[i - 1];
+            if (c == '\n')
+                return true;
+            if (c != ' ' && c != '\t')
+                return false;
+        }
+        return true;
+    }
+
+    // At a table header's '[' (or "[["): the name, after blanks, starts as a key does, or the
+    // header is empty (which the library reports). The library asserts on anything else, the
+    // line's or the text's end included.
+    bool tableNameStarts() const
+    {
+        size_t i = at_ + 1;
+        if (i < text_.size() && text_[i] == '[')
+            ++i;
+        while (i < text_.size() && (text_[i] == ' ' || text_[i] == '\t'))
+            ++i;
+        if (i == text_.size())
+            return false;
+        const char c = text_[i];
+        return isBareKeyCharacter(c) || c == '"' || c == '\'' || c == ']';
     }
 
     // "YYYY-MM-DD" followed by 'T' or 't' and no digit, at at_.

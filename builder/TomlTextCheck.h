@@ -18,5 +18,6 @@ struct TomlTextProblem {
 // control character other than tab, CR and LF (TOML allows none), a
 // character beyond ASCII outside texts in quotes and comments, a character beyond ASCII right
 // after a backslash in a text in triple double quotes (or as the first one after a
-// line-ending backslash there), or a date followed by a 'T' without the hour.
+// line-ending backslash there), a table header whose name starts with another character than
+// a key's, or a date followed by a 'T' without the hour.
 bool checkTomlText(std::string_view text, TomlTextProblem& problem);

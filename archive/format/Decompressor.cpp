@@ -28,9 +28,9 @@ bool decodeExact(const uint8_t* data, int length, uint8_t* output, int32_t outpu
     return TokenDecoder(bits, output, outputLength).run();
 }
 
-// An output up to this much more than the block (or eight times it) is allocated at once;
-// a larger one only once the stream has been shown to produce it, so that a few bytes of head
-// cannot make a reader reserve gigabytes.
+// An output of up to this plus eight times the block's length is allocated at once; a larger
+// one only once the stream has been checked to produce it (a pass that writes nothing), so
+// that a few bytes of head cannot make a reader reserve gigabytes.
 constexpr int64_t kUncheckedOutput = int64_t(1) << 20;
 
 bool outputIsBacked(const uint8_t* data, int length, int32_t outputLength)

@@ -24,7 +24,7 @@ public:
             const char c = text_[at_];
             if (c == '#') {
                 skipComment();
-            } else if (c == '"' || c == '\'') {
+            } else if ((c == '"' || c == '\'') && textMayStart()) {
                 if (!text(c))
                     return fail(problem);
             } else if (!isAscii(c)) {
@@ -82,6 +82,20 @@ private:
     {
         while (at_ < text_.size() && text_[at_] != '\n')
             ++at_;
+    }
+
+    // A quote at at_ opens a text for the library only where a key or a value may start: at a
+    // line's start or after '=', '[', ',', '{' or '.' (blanks between). Elsewhere (inside a bare
+    // value such as 197"x) it is one more character of what stands there.
+    bool textMayStart() const
+    {
+        for (size_t i = at_; i > 0; --i) {
+            const char c = text_[i - 1];
+            if (c == ' ' || c == '\t')
+                continue;
+            return c == '\n' || c == '=' || c == '[' || c == ',' || c == '{' || c == '.';
+        }
+        return true;
     }
 
     // Only blanks stand before at_ on its line.

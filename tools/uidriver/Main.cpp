@@ -305,7 +305,16 @@ int main(int argc, char** argv) {
     si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION pi = {};
     char* line = _strdup(commandLine.Text());
-    if (!CreateProcessA(nullptr, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+    // Wine refuses a start now and then on a busy machine with an internal error (1359: the new
+    // process did not come up in its time); the start is tried again then, up to three times.
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        started = CreateProcessA(nullptr, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+        if (started || GetLastError() != ERROR_INTERNAL_ERROR)
+            break;
+        Sleep(1000);
+    }
+    if (!started) {
         char reason[300];
         snprintf(reason, sizeof reason, "cannot start %s (error %lu)", argv[o.programArg],
                  static_cast<unsigned long>(GetLastError()));

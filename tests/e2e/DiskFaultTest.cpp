@@ -160,7 +160,7 @@ std::string FullDriveRun::log_;
 TEST_F(FullDriveRun, TheShortageIsAskedAndTheFailedFileReported)
 {
     EXPECT_EQ("", full_.failure) << full_.Transcript();
-    EXPECT_EQ(1, full_.exitCode) << full_.Transcript();
+    EXPECT_EQ(1, full_.exitCode) << "run status " << full_.status << "\n" << full_.Transcript();
     const WineWindow* space = full_.FindWindow("has only");
     ASSERT_NE(nullptr, space) << full_.Transcript();
     EXPECT_EQ("Please confirm", space->caption);

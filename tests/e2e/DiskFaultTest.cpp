@@ -112,8 +112,8 @@ protected:
         writeText((folder_ / "product" / "b.bin").string(), randomBytes(700 * 1024, 22));
         writeText((folder_ / "product" / "c.txt").string(), "last\n");
         setup_ = buildFromProject(folder_, project());
-        if (!fs::exists(fs::path(WineDriveC())))   // the session's prefix is made by its first run
-            WaitForWine(StartInWine("wineboot", {}), 120);
+        // The session first: starting it may make its prefix anew, drive letters and all.
+        WaitForWine(StartInWine("wineboot", {}), 120);
         drive_ = new SmallDrive(folder_ / "drive");
         if (!drive_->problem().empty())
             return;

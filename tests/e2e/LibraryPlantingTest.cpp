@@ -113,8 +113,8 @@ TEST(LibraryPlanting, LibrariesLookedUpAtRunTimeAreNotTakenFromBesideTheInstalle
     const fs::path install = folder / "inst";
     // The background window's gradient (msimg32), the progress bar (comctl32), and a system
     // file over an older one, so that a version is read (version.dll, from the system).
-    if (!fs::exists(fs::path(WineDriveC()) / "windows"))   // the session's prefix is made by its first run
-        WaitForWine(StartInWine("wineboot", {}), 120);
+    // The session first: starting it may make its prefix anew (the system file goes into it).
+    WaitForWine(StartInWine("wineboot", {}), 120);
     const fs::path target = fs::path(WineDriveC()) / "windows" / "system32" / "quivplanted.dll";
     fs::copy_file(existing, target, fs::copy_options::overwrite_existing);
     writeText((folder / "a.txt").string(), "a\n");

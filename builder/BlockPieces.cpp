@@ -37,7 +37,7 @@ void BlockPieces::put(size_t index, BlockPiece piece)
         fileFailed("write");
     offsets_[index] = std::ftell(file_);
     for (std::vector<uint8_t>* v : {&piece.leadingBytes, &piece.bits, &piece.trailingBytes}) {
-        if (std::fwrite(v->data(), 1, v->size(), file_) != v->size())
+        if (!v->empty() && std::fwrite(v->data(), 1, v->size(), file_) != v->size())
             fileFailed("write");
         std::vector<uint8_t>().swap(*v);
     }
@@ -55,7 +55,7 @@ BlockPiece BlockPieces::take(size_t index)
         if (std::fseek(file_, offsets_[index], SEEK_SET) != 0)
             fileFailed("read");
         for (std::vector<uint8_t>* v : {&piece.leadingBytes, &piece.bits, &piece.trailingBytes})
-            if (std::fread(v->data(), 1, v->size(), file_) != v->size())
+            if (!v->empty() && std::fread(v->data(), 1, v->size(), file_) != v->size())
                 fileFailed("read");
     }
     return piece;

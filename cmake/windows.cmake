@@ -132,6 +132,15 @@ if(QUIV_WIN_TESTS)
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/fixtures)
   target_link_options(comserver PRIVATE ${QUIV_WIN_LINK} -s -Wl,--kill-at)
 
+  # A COM server that imports a library from its own folder (tests/fixtures/comdependency).
+  add_library(quivdependency SHARED ${CMAKE_SOURCE_DIR}/tests/fixtures/comdependency/Dependency.cpp)
+  add_library(dependentserver SHARED ${CMAKE_SOURCE_DIR}/tests/fixtures/comdependency/DependentServer.cpp)
+  target_link_libraries(dependentserver PRIVATE quivdependency)
+  foreach(name quivdependency dependentserver)
+    set_target_properties(${name} PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/fixtures)
+    target_link_options(${name} PRIVATE ${QUIV_WIN_LINK} -s -Wl,--kill-at)
+  endforeach()
+
   find_program(QUIV_WIDL NAMES ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-widl widl NO_CMAKE_FIND_ROOT_PATH REQUIRED)
   set(QUIV_TYPELIB ${CMAKE_BINARY_DIR}/tests/fixtures/QuivProbe.tlb)
   add_custom_command(OUTPUT ${QUIV_TYPELIB}

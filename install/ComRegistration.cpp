@@ -2,6 +2,7 @@
 
 #include "platform/ModuleHandle.h"
 #include "platform/SystemErrorText.h"
+#include "platform/SystemLibrary.h"
 #include "platform/TypeLibrary.h"
 #include "platform/Win32.h"
 
@@ -12,8 +13,7 @@ typedef HRESULT(STDAPICALLTYPE* RegisterServerFunction)();
 // The log's ending of one COM server's line.
 const char* registerComServer(const String& path)
 {
-    // A product's own library, by its full path.
-    ModuleHandle library(LoadLibraryA(path.CStr()));
+    ModuleHandle library(loadProductLibrary(path.CStr()));
     if (!library.isLoaded())
         return "LoadLibrary() Failed\r\n";
     const RegisterServerFunction registerServer = reinterpret_cast<RegisterServerFunction>(

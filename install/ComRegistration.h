@@ -7,8 +7,8 @@
 #include "core/Vector.h"
 #include "install/portable/InstallTexts.h"
 
-// For each path in order: logs "Registering COM File \"<path>\"...", loads it with
-// LoadLibraryA and calls its "DllRegisterServer" (whose result is not examined), then ends the
+// For each path in order: logs "Registering COM File \"<path>\"...", loads it by its full
+// path (loadProductLibrary: the libraries it imports come from its own folder) and calls its "DllRegisterServer" (whose result is not examined), then ends the
 // line with "OK", "LoadLibrary() Failed" or "GetProcAddress() Failed" and "\r\n". The library
 // is freed again.
 void RegisterComServers(const Vector<String>& paths, InstallTexts& texts);

@@ -12,6 +12,21 @@ HMODULE loadSystemLibrary(const char* name)
     return LoadLibraryA(joinPath(String(dir), String(name)).CStr());
 }
 
+namespace {
+
+// Whether restrictLibrarySearch limited the search with SetDefaultDllDirectories.
+bool searchRestricted = false;
+
+} // namespace
+
+HMODULE loadProductLibrary(const char* path)
+{
+    // The library's own folder, then the system directory (these flags need the restriction's
+    // system support); without it, the search that starts in the library's folder.
+    const DWORD kOwnFolderAndSystem = 0x00000100 | 0x00000800; // LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR, _SYSTEM32
+    return LoadLibraryExA(path, nullptr, searchRestricted ? kOwnFolderAndSystem : LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
 void restrictLibrarySearch()
 {
     typedef BOOL(WINAPI * DefaultDirectoriesFunction)(DWORD);
@@ -20,8 +35,10 @@ void restrictLibrarySearch()
     const DWORD kSearchSystem32 = 0x00000800;   // LOAD_LIBRARY_SEARCH_SYSTEM32
     if (DefaultDirectoriesFunction restrict =
             systemFunction<DefaultDirectoriesFunction>(kernel, "SetDefaultDllDirectories")) {
-        if (restrict(kSearchSystem32))
+        if (restrict(kSearchSystem32)) {
+            searchRestricted = true;
             return;
+        }
     }
     if (DllDirectoryFunction setDirectory = systemFunction<DllDirectoryFunction>(kernel, "SetDllDirectoryA"))
         setDirectory("");

@@ -17,6 +17,11 @@ void restrictLibrarySearch();
 // The caller owns the result (ModuleHandle, or kept for the whole run).
 HMODULE loadSystemLibrary(const char* name);
 
+// Loads a product's own library (a COM server) by its full path. The libraries it imports are
+// looked up in its own folder first, then in the system directory (also after
+// restrictLibrarySearch, which leaves every other folder out). Null when it cannot be loaded.
+HMODULE loadProductLibrary(const char* path);
+
 // The exported function name of module as a function pointer of type Function; null when the
 // module is null or lacks it.
 template <typename Function>

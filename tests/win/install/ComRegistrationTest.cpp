@@ -1,5 +1,6 @@
 #include "install/ComRegistration.h"
 
+#include "platform/SystemLibrary.h"
 #include "platform/Win32.h"
 #include "tests/win/support/ScratchFolder.h"
 
@@ -53,4 +54,28 @@ TEST(ComRegistration, TypeLibraryThatDoesNotLoadFailsWithTheSystemsText)
     EXPECT_EQ(start, log.substr(0, start.size()));
     EXPECT_EQ("\r\n", log.substr(log.size() - 2));
     EXPECT_EQ(std::string::npos, log.find("OK"));
+}
+
+// A server that imports a library from its own folder registers also while the process looks
+// up libraries in the system directory only (as the engine does from its start).
+TEST(ComRegistration, ServerFindsTheLibrariesBesideIt)
+{
+    char self[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameA(nullptr, self, MAX_PATH), 0u);
+    std::string fixtures(self);
+    fixtures = fixtures.substr(0, fixtures.rfind('\\')) + "\\..\\fixtures\\";
+    ScratchFolder scratch;
+    for (const char* name : {"dependentserver.dll", "quivdependency.dll"})
+        ASSERT_TRUE(CopyFileA((fixtures + name).c_str(), (scratch / name).c_str(), FALSE)) << name;
+
+    restrictLibrarySearch();
+    InstallTexts texts;
+    RegisterComServers(list(scratch / "dependentserver.dll"), texts);
+    EXPECT_EQ("Registering COM File \"" + (scratch / "dependentserver.dll") + "\"...OK\r\n",
+              std::string(texts.log.CStr()));
+
+    typedef BOOL(WINAPI * DefaultDirectoriesFunction)(DWORD);
+    if (DefaultDirectoriesFunction reset =
+            systemFunction<DefaultDirectoriesFunction>(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories"))
+        reset(0x00001000);   // LOAD_LIBRARY_SEARCH_DEFAULT_DIRS, for the tests that follow
 }

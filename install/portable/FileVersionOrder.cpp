@@ -46,12 +46,12 @@ public:
                 return true;
             }
             if (isLetter(*p_))
-                letter_ = upper(*p_);
+                letter_ = *p_;
         }
         return false;
     }
 
-    // The last letter seen so far, upper case; 0 when none. Complete after Next returned false.
+    // The last letter seen so far, as written; 0 when none. Complete after Next returned false.
     int Letter() const { return static_cast<unsigned char>(letter_); }
 
 private:

@@ -21,7 +21,9 @@ TEST(FileVersionOrder, Comparisons)
         {"2.0", "2.0", 0},
         {"2.0", "2.0a", -1},   // no letter is lowest
         {"2.0b", "2.0a", 1},
-        {"2.0a", "2.0A", 0},   // letters compared without case
+        {"2.0A", "2.0a", 0},   // the existing version's letter is upper-cased,
+        {"2.0a", "2.0A", 1},   // the record's is not: 'a' is above 'A'
+        {"2.0b", "2.0C", 1},
         {"2.0", "2.0.1", -1},  // the shorter list is smaller
         {"2.0.1", "2.0", 1},
         {".5", "0.5", 0},      // a leading dot counts as 0

@@ -262,7 +262,8 @@ bool confirmAndCreate(const String& dir)
 bool directoryPass(const InstallationRun& run)
 {
     InstallerState& state = installerState();
-    if (RunChooseDirDialog() == 0)
+    // 0 is Cancel; -1 a dialog that could not be made, which cannot be answered either.
+    if (RunChooseDirDialog() <= 0)
         exitProgram();
     if (!trimInstallDirectory(state.installDir))
         return false;

@@ -1,7 +1,7 @@
 // The directory dialog's loop under Wine: each rejected entry shows its box and brings the
 // dialog back, where a good entry is then accepted; the disk-space and the confirmation
 // questions answered No return to the dialog; a "<master>" default shows the master's
-// directory.
+// directory; a dialog that cannot be made ends the run.
 
 #include "archive/format/SettingsLayout.h"
 #include "builder/ArchiveWriter.h"
@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -76,14 +78,14 @@ ProductSpec product()
 // An installer of the product with files of storedSizes. Without withData the archive has no
 // file data: for runs that end before extraction (terabytes of sizes cannot be made).
 std::string makeInstaller(const std::string& name, const ProductSpec& spec, std::vector<int32_t> storedSizes = {12, 34},
-                          bool withData = true)
+                          bool withData = true, std::vector<uint8_t> engine = readBytes(Win64File("qsx.exe")))
 {
     ArchiveContent content;
     content.settings = writeSettings(spec);
     content.storedSizes = std::move(storedSizes);
     if (withData)
         content.fileData = storedFileData(content.storedSizes);
-    ArchiveWriter::Result r = ArchiveWriter::writeInstaller(readBytes(Win64File("qsx.exe")), content, {});
+    ArchiveWriter::Result r = ArchiveWriter::writeInstaller(engine, content, {});
     const std::string path = folder() + "/" + name + ".exe";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(r.image.data()), static_cast<std::streamsize>(r.image.size()));
@@ -242,4 +244,27 @@ TEST_F(DirectoryLoopTest, MasterDefaultShowsMastersDirectory)
     ASSERT_NE(dialog, nullptr) << r.Transcript();
     ASSERT_NE(dialog->Control(1015), nullptr) << r.Transcript();
     EXPECT_EQ(dialog->Control(1015)->text, master);
+}
+
+// A directory dialog that cannot be made (in the engine's template its heading is of a control
+// class that does not exist) is a Cancel: the run ends instead of going on with the default
+// directory.
+TEST_F(DirectoryLoopTest, DialogThatCannotBeMadeEndsTheRun)
+{
+    std::vector<uint8_t> engine = readBytes(Win64File("qsx.exe"));
+    // The heading's item: x 3, y 2, width 231, height 20, id 1009, class Static (0xFFFF 0x0082).
+    const std::vector<uint8_t> heading = {3, 0, 2, 0, 231, 0, 20, 0, 0xF1, 0x03, 0xFF, 0xFF, 0x82, 0x00};
+    auto at = std::search(engine.begin(), engine.end(), heading.begin(), heading.end());
+    ASSERT_NE(at, engine.end());
+    at[12] = 0x7F;
+    ProductSpec spec = product();
+    spec.defaultDirectory = "Loop Test Without Dialog";
+    const std::string defaultDir = WineDriveC() + "/Program Files/Loop Test Without Dialog";
+    std::filesystem::remove_all(defaultDir);
+    WineRunOptions options;
+    options.rules = {"caption \"Welcome\" -> press \"Yes\""};
+    WineRunResult r = RunInWine(makeInstaller("no-dialog", spec, {12, 34}, true, engine), {}, options);
+    EXPECT_EQ(r.failure, "") << r.Transcript();
+    EXPECT_EQ(r.exitCode, 1) << r.Transcript();
+    EXPECT_FALSE(isDirectory(defaultDir));
 }

@@ -116,11 +116,13 @@ void checkMasterProduct()
         return;
     ProductSettings& settings = productSettings();
     String location;
-    if (!isProductInstalled(settings.masterKeyName, &location)) {
+    const bool intoMaster = settings.defaultDirectory.Compare("<master>", false) == 0;
+    // A master without a location has no directory to give: it counts as missing.
+    if (!isProductInstalled(settings.masterKeyName, &location) || (intoMaster && isBlank(location))) {
         errorBox("%s", formatMessage(kMsgMasterMissing, "s", settings.masterKeyName.CStr()).CStr());
         exitProgram();
     }
-    if (settings.defaultDirectory.Compare("<master>", false) == 0)
+    if (intoMaster)
         settings.defaultDirectory = location;
 }
 
@@ -182,16 +184,6 @@ void reinstallIntoExisting(InstallationRun& run)
     }
     state.installDir = run.existingLocation;
     run.reinstall = true;
-}
-
-// The default directory with its path variables expanded, anchored on Program Files.
-String defaultInstallDirectory()
-{
-    String dir(productSettings().defaultDirectory);
-    Expand(dir);
-    if (!isAbsolutePath(dir))
-        dir = joinPath(specialFolders().programFilesDir(), dir);
-    return dir;
 }
 
 bool driveHasRoot(char letter)
@@ -288,8 +280,9 @@ void chooseInstallDirectory(InstallationRun& run)
         return;
     }
     InstallerState& state = installerState();
+    // The settings' default directory is expanded and anchored already (or the master's).
     if (state.installDir.IsEmpty())
-        state.installDir = defaultInstallDirectory();
+        state.installDir = productSettings().defaultDirectory;
     if (state.automaticMode || !flag(kFlagAskDirectory)) {
         createDirectoryPath(state.installDir);
         return;

@@ -198,6 +198,14 @@ TEST_F(SequenceTest, MasterProductMissingOrWithoutUninstallString)
     EXPECT_EQ(installed.failure, "") << installed.Transcript();
     EXPECT_NE(installed.FindWindow("Welcome"), nullptr) << installed.Transcript();
     regDelete("QuivSeqMaster");
+
+    // Installed, but without a location to take the "<master>" directory from: missing too
+    // (it would otherwise install into the Program Files folder itself).
+    regAdd("QuivSeqMaster", "UninstallString", "C:\\Master\\Uninstall.exe");
+    spec.defaultDirectory = "<master>";
+    WineRunResult noLocation = run(makeInstaller("master-no-location", spec), {}, rules);
+    EXPECT_EQ(boxText(noLocation, "Error"), "Master QuivSeqMaster missing") << noLocation.Transcript();
+    regDelete("QuivSeqMaster");
 }
 
 TEST_F(SequenceTest, ExistingInstallationRefusedEvenInAutomaticMode)

@@ -1,5 +1,6 @@
 #include "install/FileExtraction.h"
 
+#include "app/InstallerState.h"
 #include "app/portable/FatalTexts.h"
 #include "archive/format/ArchiveFormat.h"
 #include "archive/format/FileRecord.h"
@@ -11,6 +12,9 @@
 #include "builder/Compressor.h"
 #include "tests/win/support/ScratchFolder.h"
 #include "tests/win/support/ScratchKey.h"
+#include "ui/Progress.h"
+
+#include <commctrl.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -262,9 +266,16 @@ TEST_F(FileExtractionTest, SharedFileUpToDateIsLoggedAndKept)
     EXPECT_EQ(std::vector<std::string>{at("shared\\lib.dll")}, strings(results.sharedFiles));
 }
 
-TEST_F(FileExtractionTest, NoRecordsPlaceNothing)
+// Without records the walk still ends the progress bar at 87 %.
+TEST_F(FileExtractionTest, NoRecordsPlaceNothingAndEndTheBarAt87)
 {
+    OpenProgress();
+    HWND bar = FindWindowExA(installerState().progressDialog, nullptr, PROGRESS_CLASSA, nullptr);
+    ASSERT_NE(nullptr, bar);
+    SetProgress(40);
     extract({});
+    EXPECT_EQ(87, SendMessageA(bar, PBM_GETPOS, 0, 0));
+    CloseProgress();
     EXPECT_STREQ("", texts.uninstallList.CStr());
     EXPECT_STREQ("", texts.log.CStr());
     EXPECT_TRUE(results.sharedFiles.IsEmpty());

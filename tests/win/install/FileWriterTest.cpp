@@ -75,18 +75,27 @@ TEST(FileWriter, UnsetTimeAndKeptAttributesStayAsWritten)
     EXPECT_FALSE(isReadOnly(path.CStr()));
 }
 
-// (The test bed lets a read-only file be replaced, so only the path with clearing is checked.)
-TEST(FileWriter, ReadOnlyDestinationWithAttributeClearing)
+// A read-only destination (the test bed's Wine refuses to write it, as Windows does) is
+// written only when the attributes are cleared after the first failure.
+TEST(FileWriter, ReadOnlyDestinationIsWrittenOnlyWithAttributeClearing)
 {
     ScratchFolder scratch;
     const String path = scratch.WriteFile("ro.txt", "old").c_str();
-    ASSERT_TRUE(setReadOnly(path.CStr(), true));
+    ASSERT_TRUE(setAttributes(path.CStr(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+
+    InstallTexts refused;
+    EXPECT_FALSE(WriteFile(path, "new", 3, march5(), 0xFFFFFFFFu, false, options(), refused));
+    EXPECT_EQ("old", ScratchFolder::ReadFile(path.CStr()));
+    EXPECT_EQ(0, refused.errors.Find("Could not write "));
+    EXPECT_TRUE(isReadOnly(path.CStr()));
 
     InstallTexts texts;
     FileWriteOptions o = options();
     o.clearAttributesOnFailure = true;
     EXPECT_TRUE(WriteFile(path, "new", 3, march5(), 0xFFFFFFFFu, false, o, texts));
     EXPECT_EQ("new", ScratchFolder::ReadFile(path.CStr()));
+    EXPECT_EQ(0, getAttributes(path.CStr()) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_TRUE(texts.errors.IsEmpty());
 }
 
 TEST(FileWriter, FileInUseIsReplacedAtRestartWhenItExisted)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -182,6 +183,148 @@ TEST(SettingsReader, EveryFieldRoundTrips)
     EXPECT_EQ("Frage", str(r.languages.text(1, 0)));
     EXPECT_EQ("", str(r.languages.text(1, 1)));  // padded by the writer
     EXPECT_EQ("Title", str(r.languages.message(0)));
+}
+
+// A block put together by hand, field by field in the documented order, each field with a
+// value of its own: a mistake that the builder and the reader share (two fields swapped in
+// both) passes the round trip above but not this.
+TEST(SettingsReader, HandBuiltBlockInTheDocumentedOrder)
+{
+    std::vector<uint8_t> b;
+    auto u8 = [&](uint32_t v) { b.push_back(static_cast<uint8_t>(v)); };
+    auto u16 = [&](uint32_t v) { u8(v); u8(v >> 8); };
+    auto u32 = [&](uint32_t v) { u16(v); u16(v >> 16); };
+    auto text = [&](const char* t) { b.insert(b.end(), t, t + std::strlen(t) + 1); };
+    const uint64_t flags = productFlagMask(kFlagUninstallSupport) | productFlagMask(kFlagMasterUpdate);
+    u32(static_cast<uint32_t>(flags));                // 1 product flags
+    u32(static_cast<uint32_t>(flags >> 32));
+    u16(1234);                                        // 2 step delay
+    u8(1);                                            // 3 shortcut mode
+    for (uint32_t v : {2021u, 6u, 15u, 13u, 14u, 15u}) // 4 uninstaller time
+        u32(v);
+    text("F5 Publisher");                             // 5
+    text("F6 Product");                               // 6
+    text("F7 Shared");                                // 7
+    text("F8 Menu");                                  // 8
+    text("C:\\F9 Default");                           // 9
+    text("F10 Version");                              // 10
+    text("F11 Registry");                             // 11
+    u32(12);                                          // 12 bitmap share
+    u32(1);                                           // 13 licence texts
+    text("F13 Licence");
+    u32(2);                                           // 14 read-me texts
+    text("F14 Readme A");
+    text("F14 Readme B");
+    text("F15 Subdir");                               // 15
+    text("F16VOL");                                   // 16 volume base name
+    text("F17.exe");                                  // 17 uninstaller file name
+    text("F18 Key");                                  // 18 uninstall key name
+    u32(0x00191919);                                  // 19 title colour
+    u8(20);                                           // 20 title shadow
+    u32(0x00212121);                                  // 21 top colour
+    u32(0x00222222);                                  // 22 bottom colour
+    u32(3);                                           // 23 background bitmap
+    text("BM");
+    text("F24 Master");                               // 24 (with the master flag)
+    text("F25 Desk");                                 // 25
+    text("F26 Batch1");                               // 26
+    text("F27 Batch2");                               // 27
+    text("F28 Batch3");                               // 28
+    text("F29 UBatch1");                              // 29
+    text("F30 UBatch2");                              // 30
+    for (int i = 0; i < 20; ++i)                      // 31 reserved
+        u8(31);
+    u32(kExcludeNt4);                                 // 32 excluded systems
+    u8(1);                                            // 33 multi-volume
+    u32(34);                                          // 34 first volume number
+    u32(35);                                          // 35 patch offset (uninstall support),
+    u32(2);                                           //    length and bytes
+    u8('P');
+    u8('T');
+    text("F36 *.old");                                // 36 deletions: path, condition, value, flags
+    u8(4);
+    text("36");
+    u32(2);
+    text(kDeletionEndName);
+    u32(1);                                           // 37 associations: flags, eight texts
+    u32(1);
+    for (const char* t : {".f37", "F37Type", "F37 Description", "f37verb", "F37 Verb Text",
+                          "F37 Command", "F37 Language", "F37 Icon"})
+        text(t);
+    u32(1);                                           // 38 uninstall values: name, type, value
+    text("F38Name");
+    u8(4);
+    text("38");
+    u8(1);                                            // 39 languages, messages, names, rows
+    u32(1);
+    text("English");
+    text("F39 Title");
+    u32(kSettingsEndMarker);                          // 40
+
+    Result r;
+    readBytes(b, r);
+    ASSERT_EQ(0, r.code);
+    const ProductSettings& s = r.settings;
+    EXPECT_EQ(flags, s.productFlags);
+    EXPECT_EQ(1234, s.stepDelay);
+    EXPECT_EQ(1, s.shortcutMode);
+    EXPECT_EQ(2021, s.uninstallerTime.year);
+    EXPECT_EQ(15, s.uninstallerTime.second);
+    EXPECT_EQ("F5 Publisher", str(s.publisher));
+    EXPECT_EQ("F6 Product", str(s.productName));
+    EXPECT_EQ("F7 Shared", str(s.sharedPath));
+    EXPECT_EQ("F5 Publisher\\F6 Product", str(s.productStartMenu));
+    EXPECT_EQ("C:\\F9 Default", str(s.defaultDirectory));
+    EXPECT_EQ("F10 Version", str(s.displayVersion));
+    EXPECT_EQ("F11 Registry", str(s.productRegistry));
+    EXPECT_EQ(12u, s.bitmapSize);
+    ASSERT_EQ(1, s.licenceCount);
+    EXPECT_EQ("F13 Licence", str(s.licenceTexts[0]));
+    ASSERT_EQ(2, s.readmeCount);
+    EXPECT_EQ("F14 Readme B", str(s.readmeTexts[1]));
+    EXPECT_EQ("F15 Subdir", str(s.uninstallSubdir));
+    EXPECT_EQ("F16VOL", str(s.volumeBaseName));
+    EXPECT_EQ("F17.exe", str(s.uninstallerFileName));
+    EXPECT_EQ("F18 Key", str(s.uninstallKeyName));
+    EXPECT_EQ(0x00191919u, s.titleColor);
+    EXPECT_EQ(20, s.titleShadow);
+    EXPECT_EQ(0x00212121u, s.topColor);
+    EXPECT_EQ(0x00222222u, s.bottomColor);
+    EXPECT_EQ(std::string("BM\0", 3), str(s.backgroundBitmap));
+    EXPECT_EQ("F24 Master", str(s.masterKeyName));
+    EXPECT_EQ("F25 Desk", str(s.desktopFolder));
+    EXPECT_EQ("F26 Batch1", str(s.batchText1));
+    EXPECT_EQ("F27 Batch2", str(s.batchText2));
+    EXPECT_EQ("F28 Batch3", str(s.batchText3));
+    EXPECT_EQ("F29 UBatch1", str(s.uninstallBatch1));
+    EXPECT_EQ("F30 UBatch2", str(s.uninstallBatch2));
+    EXPECT_EQ(31, s.reserved[19]);
+    EXPECT_EQ(static_cast<uint32_t>(kExcludeNt4), s.excludedSystems);
+    EXPECT_EQ(1, s.multiVolume);
+    EXPECT_EQ(34u, s.firstVolumeNumber);
+    EXPECT_EQ(35u, s.patchOffset);
+    EXPECT_EQ("PT", str(s.patchBytes));
+    ASSERT_EQ(1, s.deletions.Count());
+    EXPECT_EQ("F36 *.old", str(s.deletions[0].path));
+    EXPECT_EQ(4, s.deletions[0].condition);
+    EXPECT_EQ("36", str(s.deletions[0].value));
+    EXPECT_EQ(2u, s.deletions[0].flags);
+    ASSERT_EQ(1, s.associations.Count());
+    const FileAssociation& a = s.associations[0];
+    EXPECT_EQ(1u, a.flags);
+    EXPECT_EQ(".f37", str(a.extension));
+    EXPECT_EQ("F37Type", str(a.fileType));
+    EXPECT_EQ("F37 Description", str(a.description));
+    EXPECT_EQ("f37verb", str(a.verb));
+    EXPECT_EQ("F37 Verb Text", str(a.verbText));
+    EXPECT_EQ("F37 Command", str(a.command));
+    EXPECT_EQ("F37 Language", str(a.language));
+    EXPECT_EQ("F37 Icon", str(a.icon));
+    ASSERT_EQ(1, s.uninstallValues.Count());
+    EXPECT_EQ("F38Name", str(s.uninstallValues[0].name));
+    EXPECT_EQ(4, s.uninstallValues[0].type);
+    EXPECT_EQ("38", str(s.uninstallValues[0].value));
+    EXPECT_EQ("F39 Title", str(r.languages.message(0)));
 }
 
 TEST(SettingsReader, ConditionalFieldsFollowTheirFlags)

@@ -26,7 +26,7 @@ void ProgramFile::close()
 
 bool ProgramFile::seek(uint32_t offset)
 {
-    if (!handle_.valid() || offset > size_)
+    if (!handle_.valid())
         return false;
     LARGE_INTEGER to;
     to.QuadPart = offset;
@@ -35,7 +35,7 @@ bool ProgramFile::seek(uint32_t offset)
 
 bool ProgramFile::readAt(uint32_t offset, void* destination, int count)
 {
-    if (count < 0 || !seek(offset))
+    if (count < 0 || offset > size_ || !seek(offset))
         return false;
     char* to = static_cast<char*>(destination);
     while (count > 0) {

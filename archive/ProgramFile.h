@@ -23,8 +23,8 @@ public:
     // The file's size in bytes, noted when it was opened.
     uint32_t size() const { return size_; }
 
-    // Positions the file at offset: false when it is not open, the offset passes the file's
-    // end, or the system refuses.
+    // Positions the file at offset: false when it is not open or the system refuses. As on
+    // the system itself, an offset beyond the file's end is no failure: reading there is.
     bool seek(uint32_t offset);
     // PositionedReader: exactly count bytes at offset; false for a short or failed read.
     bool readAt(uint32_t offset, void* destination, int count) override;

@@ -48,7 +48,11 @@ int makeUninstallerImage(PositionedReader& file, const UninstallerImageInput& in
     if (input.checkStub && archiveChecksum(result.Data(), result.Length()) != input.stubChecksum)
         return kCorruptStubChecksum;
 
+    // The archive's raw data must lie inside the file: a section entry that claims more would
+    // leave the image without the bytes the edited headers count on.
     const uint64_t archiveEnd = uint64_t(s.rawOffset) + s.rawSize;
+    if (archiveEnd > input.fileSize)
+        return kCorruptTrailerRead;
     if (input.fileSize > archiveEnd) {
         const uint64_t trailer = input.fileSize - archiveEnd;
         const int at = result.Length();

@@ -20,7 +20,8 @@ struct UninstallerImageInput {
 // Builds image from file: the bytes before the archive section's data (kCorruptStubRead when
 // they cannot be read), their checksum compared with stubChecksum when checkStub is set
 // (kCorruptStubChecksum), then the bytes behind the section's data up to fileSize
-// (kCorruptTrailerRead when they cannot be read). In the image's headers the section count
+// (kCorruptTrailerRead when they cannot be read, or when the section's data would run past
+// fileSize). In the image's headers the section count
 // drops by one, SizeOfInitializedData and SizeOfImage by the section's raw size; the entries
 // behind the archive's move one slot down, those whose data lay behind the archive's with
 // their raw-data offsets lowered by its raw size, and the freed last slot is zeroed. Last,

@@ -6,9 +6,11 @@
 #include "archive/format/ArchiveFormat.h"
 #include "archive/format/SettingsLayout.h"
 #include "archive/portable/ArchiveHeader.h"
+#include "archive/portable/ArchiveSection.h"
 #include "builder/ArchiveWriter.h"
 #include "builder/SettingsWriter.h"
 #include "builder/UninstallerImage.h"
+#include "tests/support/MemoryReader.h"
 #include "tests/support/StoredFileData.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WineRun.h"
@@ -77,10 +79,13 @@ Installer makeInstaller(const std::string& name, const std::vector<uint8_t>& eng
     return installer;
 }
 
-WineRunResult run(const Installer& installer, std::vector<std::string> args = {})
+// Runs the installer; with commandName, under a command line that names that file instead (the
+// engine then reads its headers and builds its uninstaller from it, the running image intact).
+WineRunResult run(const Installer& installer, std::vector<std::string> args = {}, const std::string& commandName = "")
 {
     WineRunOptions options;
     options.rules = {kFatalRule, kBackgroundRule, kProgressRule};
+    options.commandName = commandName;
     WineRunResult r = RunInWine(installer.path, args, options);
     std::vector<WineWindow> boxes;
     for (const WineWindow& w : r.windows)
@@ -250,4 +255,35 @@ TEST_F(ArchiveTest, EngineBuildsThePredictedUninstallerImage)
     EXPECT_TRUE(image == predicted);
     EXPECT_EQ(std::vector<uint8_t>(image.end() - 7, image.end()), trailer);
     EXPECT_EQ(std::string(image.begin() + 0x300, image.begin() + 0x305), "PATCH");
+}
+
+// The program's file on disk differs from the running image: cut short before the archive
+// section's data (35, found when the uninstaller image is read: positioning beyond the end
+// succeeds), or with the section's raw data running past the file's end (42).
+TEST_F(ArchiveTest, ProgramFileThatDoesNotHoldTheArchiveGivesItsCode)
+{
+    const Installer installer = makeInstaller("whole", engine_, typicalProduct());
+    ArchiveSection section;
+    MemoryReader reader(installer.image);
+    ASSERT_EQ(findArchiveSection(reader, section), 0);
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> edit;
+        int code;
+    };
+    const Case cases[] = {
+        {"cut", [&](std::vector<uint8_t>& b) { b.resize(section.rawOffset - 16); }, kCorruptStubRead},
+        {"raw-size", [&](std::vector<uint8_t>& b) {
+             storeU32(b.data() + section.tableOffset + section.index * kSectionEntrySize + kSectionRawSizeField,
+                      static_cast<uint32_t>(b.size() - section.rawOffset + 512));
+         }, kCorruptTrailerRead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = installer.image;
+        c.edit(bytes);
+        const std::string named = folder() + "/" + c.name + ".exe";
+        writeBytes(named, bytes);
+        EXPECT_EQ(fatalText(run(installer, {}, named)), corruptText(c.code));
+    }
 }

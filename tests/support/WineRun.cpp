@@ -423,6 +423,10 @@ WineRunResult RunInWine(const std::string& program, const std::vector<std::strin
         argv.push_back("--shots");
         argv.push_back(WinePath(options.shotsDir));
     }
+    if (!options.commandName.empty()) {
+        argv.push_back("--as");
+        argv.push_back(WinePath(options.commandName));
+    }
     argv.push_back("--");
     argv.push_back(WinePath(program));
     argv.insert(argv.end(), args.begin(), args.end());

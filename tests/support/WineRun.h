@@ -59,6 +59,8 @@ struct WineRunOptions {
     bool rawArgs = false;            // the args go into the program's command line unquoted, as a
                                      // user types them (/r:"prog arg")
     std::string dllOverrides;        // more of Wine's library overrides, e.g. "version,msimg32=n,b"
+    std::string commandName;         // the program's name on its command line (Linux or Windows
+                                     // path); empty: the program's own path
 };
 
 // Runs program (a Linux path, or a Windows path) with args (passed as they are) under

@@ -2,10 +2,12 @@
 // standard output, answers the windows by rules, and exits with the program's exit code.
 //
 //   uidriver [--rules FILE]... [--rule "RULE"]... [--shots DIR] [--strict] [--timeout SEC]
-//            [--raw-args] -- PROGRAM [ARGS...]
+//            [--raw-args] [--as NAME] -- PROGRAM [ARGS...]
 //
 // The ARGS are quoted for the program's command line as the C runtime reads them back; with
 // --raw-args they go into it as they are, separated by blanks (as a user types /r:"prog arg").
+// With --as, PROGRAM is started under a command line that names NAME as the program (a
+// program that finds its own file by its command line then opens NAME).
 //
 // The run ends when the program and every process it started have ended; the exit code is the
 // program's. Exit codes of its own: 123 usage, 124 timeout, 125 strict failure (a window no rule expects,
@@ -36,6 +38,7 @@ struct Options {
     bool strict = false;
     bool rawArgs = false; // the program's arguments go into its command line as they are
     int timeoutSeconds = 60;
+    const char* commandName = nullptr;  // the program's name on its command line; null: PROGRAM
     int programArg = 0;  // index in argv of PROGRAM
 };
 
@@ -81,7 +84,7 @@ void emitEvent(const char* event, const char* reason, HWND window) {
 int usage(const char* problem) {
     if (problem) fprintf(stderr, "uidriver: %s\n", problem);
     fputs("usage: uidriver [--rules FILE]... [--rule \"RULE\"]... [--shots DIR] [--strict]\n"
-          "                [--timeout SECONDS] [--raw-args] -- PROGRAM [ARGS...]\n"
+          "                [--timeout SECONDS] [--raw-args] [--as NAME] -- PROGRAM [ARGS...]\n"
           "rule: [once] [caption \"TEXT\"] [text \"TEXT\"] [class \"NAME\"] -> ACTION...\n"
           "action: press \"TEXT\" | press #ID | type ID \"TEXT\" | select ID \"ITEM\" |\n"
           "        dblclick ID \"ITEM\" | close\n", stderr);
@@ -108,6 +111,8 @@ bool parseOptions(int argc, char** argv, Options& o, int& exitCode) {
         } else if (!strcmp(a, "--shots") && hasValue) {
             o.shots = argv[++i];
             CreateDirectoryA(o.shots, nullptr);
+        } else if (!strcmp(a, "--as") && hasValue) {
+            o.commandName = argv[++i];
         } else if (!strcmp(a, "--timeout") && hasValue) {
             o.timeoutSeconds = atoi(argv[++i]);
             if (o.timeoutSeconds <= 0) return exitCode = usage("--timeout needs seconds > 0"), false;
@@ -294,7 +299,7 @@ int main(int argc, char** argv) {
         if (o.rawArgs && i > o.programArg)
             commandLine.Append(argv[i]);
         else
-            appendArgument(commandLine, argv[i]);
+            appendArgument(commandLine, i == o.programArg && o.commandName ? o.commandName : argv[i]);
     }
     // The program's own output goes to standard error: standard output carries the JSON lines.
     STARTUPINFOA si = {};
@@ -307,9 +312,10 @@ int main(int argc, char** argv) {
     char* line = _strdup(commandLine.Text());
     // Wine refuses a start now and then on a busy machine with an internal error (1359: the new
     // process did not come up in its time); the start is tried again then, up to three times.
+    const char* application = o.commandName ? argv[o.programArg] : nullptr;
     BOOL started = FALSE;
     for (int attempt = 0; attempt < 3 && !started; ++attempt) {
-        started = CreateProcessA(nullptr, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+        started = CreateProcessA(application, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
         if (started || GetLastError() != ERROR_INTERNAL_ERROR)
             break;
         Sleep(1000);

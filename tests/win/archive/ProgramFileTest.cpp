@@ -43,7 +43,7 @@ TEST(ProgramFile, ReadsAtOffsetsWithinTheFile)
     EXPECT_FALSE(file.readAt(7, buffer, 4));    // passes the end
     EXPECT_FALSE(file.readAt(11, buffer, 0));   // starts beyond it
     EXPECT_TRUE(file.seek(10));
-    EXPECT_FALSE(file.seek(11));
+    EXPECT_TRUE(file.seek(11));                 // beyond the end: only reading there fails
 }
 
 TEST(ProgramFile, OthersMayReadWhileItIsOpen)

@@ -126,3 +126,19 @@ TEST(EngineUninstallerImage, UnreadableFileGivesItsCode)
     std::vector<uint8_t> cut(installer.begin(), installer.end() - 1);
     EXPECT_EQ(make(installer, {}, cut).code, kCorruptTrailerRead);
 }
+
+// A file that ends inside the archive's raw data (its section entry claims more than the file
+// holds) would give an image without its last bytes: 42, as for a trailer that cannot be read.
+TEST(EngineUninstallerImage, ArchiveDataPastTheFilesEndGivesCode42)
+{
+    std::vector<uint8_t> installer = installerWithArchiveAt(4, {});
+    UninstallerImageInput input;
+    MemoryReader whole(installer);
+    ASSERT_EQ(findArchiveSection(whole, input.section), 0);
+    ASSERT_GT(input.section.rawSize, 1u);
+    std::vector<uint8_t> cut(installer.begin(), installer.begin() + input.section.rawOffset + input.section.rawSize - 1);
+    MemoryReader file(cut);
+    input.fileSize = static_cast<uint32_t>(cut.size());
+    String image;
+    EXPECT_EQ(makeUninstallerImage(file, input, image), kCorruptTrailerRead);
+}

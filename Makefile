@@ -3,6 +3,7 @@
 #   make demo    build the example installer, install it under Wine, show the result
 #   make bench   build the benchmark payload and print the comparison table
 #   make fuzz    run each fuzzing harness FUZZ_SECONDS (default 600) under clang's libFuzzer
+#   make docs-images  the README's pictures, from an installer quiv builds, run under Wine
 
 BUILD  := build
 NATIVE := $(BUILD)/native
@@ -12,7 +13,7 @@ CMAKE_GEN := -G Ninja
 # With a compiler cache, paths below the checkout are hashed relative to it, so checkouts share.
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: all deps build native win64 win32 test demo bench fuzz clean
+.PHONY: all deps build native win64 win32 test demo bench fuzz docs-images clean
 
 all: build
 
@@ -46,6 +47,12 @@ bench: deps
 FUZZ_SECONDS ?= 600
 fuzz: deps
 	@tools/fuzz -t $(FUZZ_SECONDS)
+
+# The README's pictures: an installer built by quiv, run under Wine by the end-to-end test that
+# checks its look (tests/e2e/InstallerLookTest.cpp), which saves them compressed.
+docs-images: build
+	@cd $(NATIVE) && ./e2e_tests --gtest_filter='InstallerLook.*'
+	@cp $(WIN64)/ui-shots/docs/*.png docs/images/
 
 clean:
 	rm -rf $(BUILD)

@@ -13,6 +13,7 @@
 #include "archive/portable/ProductSettings.h"
 #include "archive/portable/SettingsReader.h"
 #include "platform/ProcessPaths.h"
+#include "ui/BackgroundSettings.h"
 #include "ui/BackgroundWindow.h"
 
 namespace {
@@ -52,6 +53,10 @@ void loadInstallerArchive(InstallationRun& run)
     if (!settingsChecksumMatches(run.archive.settings, run.archive.header.settingsKey))
         corruptInstaller(kCorruptSettingsChecksum);
     readProductSettings(run);
+    // The window was made before the settings were known: it takes their look now. The bitmap
+    // is loaded without a window too, for the uninstaller's copy of it.
+    applyBackgroundSettings(productSettings());
+    RepaintBackground();
     run.uninstallerImage = buildUninstallerImage(run.archive, productSettings(), installerState().productFlags);
 }
 

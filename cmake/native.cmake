@@ -3,6 +3,7 @@ option(QUIV_SANITIZE "Build the native code with address and undefined-behaviour
 set(QUIV_WIN64_DIR "" CACHE PATH "Build folder of the x86_64 Windows build (qsx.exe, uidriver.exe, wintests.exe)")
 
 find_package(GTest REQUIRED)
+find_package(ZLIB REQUIRED)   # the tests read and write the screenshots' PNG files
 enable_testing()
 
 if(QUIV_SANITIZE)
@@ -27,7 +28,7 @@ endif()
 # Support code shared by the native tests (temporary folders, the Wine runner, ...).
 quiv_glob(TEST_SUPPORT_SOURCES DIRS tests/support)
 quiv_library(quiv_test_support ${TEST_SUPPORT_SOURCES})
-quiv_link(quiv_test_support quiv_builder quiv_portable quiv_host_fatal GTest::gtest)
+quiv_link(quiv_test_support quiv_builder quiv_portable quiv_host_fatal GTest::gtest ZLIB::ZLIB)
 get_target_property(_type quiv_test_support TYPE)
 if(NOT _type STREQUAL "INTERFACE_LIBRARY")
   target_compile_options(quiv_test_support PRIVATE ${QUIV_TEST_SANITIZE})

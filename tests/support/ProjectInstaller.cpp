@@ -5,7 +5,10 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/WineRun.h"
 
+#include <cstdio>
 #include <cstdlib>
+
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -22,4 +25,26 @@ fs::path buildFromProject(const fs::path& folder, const std::string& toml)
     const fs::path setup = folder / "setup.exe";
     writeBytes(setup.string(), out.installer);
     return setup;
+}
+
+int quivBuild(const fs::path& project, const fs::path& output, std::string& messages)
+{
+    auto quoted = [](const std::string& text) {
+        std::string out = "'";
+        for (char c : text)
+            out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return out + "'";
+    };
+    const std::string command = quoted(std::string(QUIV_NATIVE_DIR) + "/quiv") + " build " + quoted(project.string()) +
+                                " -o " + quoted(output.string()) + " --quiet 2>&1";
+    messages.clear();
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        messages.append(buffer, n);
+    const int status = pclose(pipe);
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

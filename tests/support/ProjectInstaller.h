@@ -10,3 +10,8 @@ std::filesystem::path newTestFolder(const std::string& name);
 // Builds the installer of the project text (its paths relative to folder) into
 // folder/setup.exe and returns that path. Throws what the project reader or the builder throw.
 std::filesystem::path buildFromProject(const std::filesystem::path& folder, const std::string& toml);
+
+// Runs the builder program, "quiv build project -o output --quiet", with the x86_64 engine it
+// finds beside it. Returns its exit code (-1 when it did not run); messages receives what it
+// wrote (standard output and error).
+int quivBuild(const std::filesystem::path& project, const std::filesystem::path& output, std::string& messages);

@@ -199,6 +199,7 @@ void addLine(WineRunResult& r, const std::string& line) {
     if (event == "window") r.windows.push_back(windowOf(j));
     else if (event == "exit") r.exitCode = j["code"].Int();
     else if (event == "timeout") r.timedOut = true;
+    else if (event == "action" && j["do"].Str() == "screen" && j["ok"].flag) r.screens.push_back(j["text"].Str());
     if (event == "fail" || event == "error" || event == "timeout") r.failure = j["reason"].Str();
 }
 

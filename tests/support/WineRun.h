@@ -42,6 +42,7 @@ struct WineRunResult {
     bool timedOut = false;    // uidriver's timeout ended the program
     std::string failure;      // why uidriver ended the run (strict mode, start failure), else ""
     std::vector<WineWindow> windows;
+    std::vector<std::string> screens;  // Windows paths of the pictures of the "screen" actions
     std::vector<std::string> lines;  // uidriver's JSON lines as written
 
     // The first window whose caption or texts contain captionOrText; null when none does.

@@ -87,7 +87,7 @@ int usage(const char* problem) {
           "                [--timeout SECONDS] [--raw-args] [--as NAME] -- PROGRAM [ARGS...]\n"
           "rule: [once] [caption \"TEXT\"] [text \"TEXT\"] [class \"NAME\"] -> ACTION...\n"
           "action: press \"TEXT\" | press #ID | type ID \"TEXT\" | select ID \"ITEM\" |\n"
-          "        dblclick ID \"ITEM\" | close\n", stderr);
+          "        dblclick ID \"ITEM\" | close | screen\n", stderr);
     return kExitUsage;
 }
 
@@ -213,12 +213,21 @@ bool report(HWND hwnd, const Options& o, Rules& rules) {
     for (int i = 0; i < rule->actionCount; ++i) {
         const Action& a = rule->actions[i];
         char error[600];
-        bool ok = PerformAction(snapshot, a, error, sizeof error);
-        static const char* const names[] = {"press", "press", "type", "select", "dblclick", "close"};
+        char screen[MAX_PATH] = "";
+        bool ok;
+        if (a.kind == ActionKind::Screen) {
+            // The whole screen as it is while this window is up: the windows behind it too.
+            snprintf(screen, sizeof screen, "%s\\%02d-screen.png", o.shots ? o.shots : ".", recordCount);
+            ok = o.shots && SaveWindowPng(GetDesktopWindow(), screen);
+            snprintf(error, sizeof error, o.shots ? "cannot save %s" : "screen needs --shots", screen);
+        } else {
+            ok = PerformAction(snapshot, a, error, sizeof error);
+        }
+        static const char* const names[] = {"press", "press", "type", "select", "dblclick", "close", "screen"};
         Buffer act;
         act.Format("{\"event\":\"action\",\"hwnd\":\"0x%llx\",\"do\":\"%s\",\"id\":%d,\"text\":",
                    hwndNumber(hwnd), names[static_cast<int>(a.kind)], a.id);
-        act.AppendJsonString(a.text);
+        act.AppendJsonString(a.kind == ActionKind::Screen ? screen : a.text);
         act.Format(",\"ok\":%s", ok ? "true" : "false");
         if (!ok) {
             act.Append(",\"error\":");

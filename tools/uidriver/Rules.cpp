@@ -108,6 +108,8 @@ bool Rules::Add(const char* line, char* error, int errorSize) {
             if (!quotedArg(a.text, sizeof a.text)) return fail("type/select/dblclick need a \"text\"");
         } else if (!strcmp(token, "close")) {
             a.kind = ActionKind::Close;
+        } else if (!strcmp(token, "screen")) {
+            a.kind = ActionKind::Screen;
         } else {
             return fail("unknown action");
         }

@@ -12,11 +12,12 @@
 //   select ID "ITEM"      select the list-box or combo-box item (exact, case ignored)
 //   dblclick ID "ITEM"    select it and report a double click
 //   close                 ask the window to close (WM_CLOSE)
+//   screen                save a picture of the whole screen (with --shots; NN-screen.png)
 // No action after "->" (or no "->") means: expected, left alone. "once" rules are used for
 // one window only, so a sequence of equal windows can be answered differently.
 // Lines starting with '#' and blank lines are ignored. IDs are decimal or 0x hex.
 
-enum class ActionKind { Press, PressId, Type, Select, DoubleClick, Close };
+enum class ActionKind { Press, PressId, Type, Select, DoubleClick, Close, Screen };
 
 struct Action {
     ActionKind kind;

@@ -32,11 +32,11 @@ void runBatch(const String& batchText, int noPauseFlag)
     RunBatch(state.installDir, state.productFlag(noPauseFlag), true, batchText);
 }
 
-void createUninstallerDirectory()
+void createUninstallerDirectory(ChangeJournal& journal)
 {
     const ProductSettings& settings = productSettings();
     if (!settings.uninstallSubdir.IsEmpty())
-        createDirectoryPath(joinPath(installerState().installDir, settings.uninstallSubdir));
+        journal.makeDirectory(joinPath(installerState().installDir, settings.uninstallSubdir));
 }
 
 // With product flag bit 2: the counts of the shared files, and their "SharedFiles" text.
@@ -67,10 +67,11 @@ void runInstallationActions(InstallationRun& run)
 {
     runBatch(productSettings().batchText1, kFlagQuietBatch1);
     OpenProgress();
-    GatherDataBlock(run.archive, productSettings(), run.dataBlock);
-    createUninstallerDirectory();
-    ProcessDeletions(productSettings().deletions, installerState().installDir, run.texts);
+    GatherDataBlock(run.archive, productSettings(), run.dataBlock, run.journal);
+    createUninstallerDirectory(run.journal);
+    ProcessDeletions(productSettings().deletions, installerState().installDir, run.texts, run.journal);
     run.setup = installationExtractionSetup();
+    run.setup.journal = &run.journal;
     ExtractFiles(run.dataBlock.data, run.dataBlock.length, run.dataBlock.pendingBytes(),
                  run.archive.header.storedSizes, run.setup, run.texts, run.extraction);
     raiseSharedCounts(run);

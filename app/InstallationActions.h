@@ -9,7 +9,8 @@
 // deletion list, places the stored files, raises the shared-file counts (product flag bit 2),
 // registers the COM servers and type libraries and makes the shortcuts; run.texts,
 // run.extraction and run.sharedFiles then hold what the later steps write and show. Every
-// archive fault ends the run there.
+// archive fault ends the run there; a block that does not decode first takes back what the
+// run made (run.journal).
 void runInstallationActions(InstallationRun& run);
 
 // The end of the installation: the uninstaller background, the product's registry keys, the

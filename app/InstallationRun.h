@@ -5,12 +5,14 @@
 #include "archive/ArchiveLocation.h"
 #include "archive/DataBlockGathering.h"
 #include "core/String.h"
+#include "install/ChangeJournal.h"
 #include "install/FileExtraction.h"
 #include "install/portable/ExtractionResults.h"
 #include "install/portable/InstallTexts.h"
 
 struct InstallationRun {
     ArchiveLocation archive;    // the open program file, the header, the settings block
+    ChangeJournal journal;      // what the run makes before its file data is known to decode
     String uninstallerImage;    // the program without its archive section
     String existingLocation;    // an earlier installation's "InstallLocation", else empty
     String existingVersion;     // its "DisplayVersion", else empty

@@ -37,7 +37,7 @@ void readProductSettings(InstallationRun& run)
     const int code = reader.read(block.Data(), block.Length(), state.productName, productSettings(), languageTable());
     if (code != 0)
         corruptInstaller(code);
-    completeSettingsPaths(productSettings());
+    completeSettingsPaths(productSettings(), &run.journal);
     state.languageIndex = languageTable().index();
 }
 

@@ -230,7 +230,7 @@ bool acceptDiskSpace(const String& dir, const Vector<int32_t>& storedSizes)
 }
 
 // Points 9 to 11 of one pass: the confirmation and the creation of the directory.
-bool confirmAndCreate(const String& dir)
+bool confirmAndCreate(const String& dir, ChangeJournal& journal)
 {
     BeginWait();
     const bool exists = directoryExists(dir);
@@ -238,7 +238,7 @@ bool confirmAndCreate(const String& dir)
     const String text = formatMessage(exists ? kMsgDirectoryExists : kMsgDirectoryCreated, "s", dir.CStr());
     if (flag(kFlagConfirmDirectory) && !askYesNo(ownerWindow(), text, kMsgDirectoryCaption, MB_ICONQUESTION))
         return false;
-    if (exists || createDirectoryPath(dir))
+    if (exists || journal.makeDirectory(dir))
         return true;
     String failure(message(kMsgDirectoryNotCreated));
     failure.Append("\r\n");
@@ -251,7 +251,7 @@ bool confirmAndCreate(const String& dir)
 }
 
 // One pass of the directory dialog; true when the directory is accepted.
-bool directoryPass(const InstallationRun& run)
+bool directoryPass(InstallationRun& run)
 {
     InstallerState& state = installerState();
     // 0 is Cancel; -1 a dialog that could not be made, which cannot be answered either.
@@ -270,7 +270,7 @@ bool directoryPass(const InstallationRun& run)
     }
     if (!acceptDiskSpace(state.installDir, run.archive.header.storedSizes))
         return false;
-    return confirmAndCreate(state.installDir);
+    return confirmAndCreate(state.installDir, run.journal);
 }
 
 void chooseInstallDirectory(InstallationRun& run)
@@ -284,7 +284,7 @@ void chooseInstallDirectory(InstallationRun& run)
     if (state.installDir.IsEmpty())
         state.installDir = productSettings().defaultDirectory;
     if (state.automaticMode || !flag(kFlagAskDirectory)) {
-        createDirectoryPath(state.installDir);
+        run.journal.makeDirectory(state.installDir);
         return;
     }
     while (!directoryPass(run)) {

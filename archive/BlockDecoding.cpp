@@ -14,9 +14,9 @@ constexpr DWORD kThreadStack = 64 * 1024;
 enum : long { kDecoding = 0, kDecoded = 1, kFailed = 2 };
 
 // A read of value that sees every write made before the InterlockedExchange that stored it.
-long acquire(volatile long& value)
+long acquire(const volatile long& value)
 {
-    return InterlockedCompareExchange(&value, 0, 0);
+    return InterlockedCompareExchange(const_cast<volatile long*>(&value), 0, 0);
 }
 
 } // namespace
@@ -103,4 +103,13 @@ bool BlockDecoding::finish()
         thread_.reset();
     }
     return acquire(ended_) == kDecoded;
+}
+
+bool BlockDecoding::ended(bool& decodedAll) const
+{
+    const long state = acquire(ended_);
+    if (state == kDecoding)
+        return false;
+    decodedAll = state == kDecoded;
+    return true;
 }

@@ -35,6 +35,10 @@ public:
     // Waits for the end of the decoding: true when the whole block decoded.
     bool finish();
 
+    // Without waiting: whether the decoding has ended; decodedAll then tells whether the whole
+    // block decoded (unchanged while it runs).
+    bool ended(bool& decodedAll) const;
+
 private:
     static unsigned long __stdcall threadMain(void* self);
     void decode();

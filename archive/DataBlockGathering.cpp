@@ -11,6 +11,7 @@
 #include "archive/portable/ProductSettings.h"
 #include "archive/portable/VolumeGathering.h"
 #include "core/Fatal.h"
+#include "install/ChangeJournal.h"
 #include "platform/ProcessPaths.h"
 #include "platform/Win32.h"
 #include "ui/Progress.h"
@@ -99,14 +100,14 @@ void gatherMissingBytes(const ProductSettings& settings, uint8_t* buffer, uint32
 
 // The gathered bytes stay where they are: the decoding reads them while the files are written.
 // The block holds the records of the header's stored sizes, so no larger output is allocated.
-void startDecoding(const ArchiveHeader& header, DataBlock& block)
+void startDecoding(const ArchiveHeader& header, DataBlock& block, ChangeJournal& journal)
 {
     int64_t stored = 0;
     for (int i = 0; i < header.storedSizes.Count(); ++i)
         stored += header.storedSizes[i];
     const int64_t most = maxFileDataLength(stored, header.storedSizes.Count());
     if (!block.decoding.start(block.data, static_cast<int>(block.length), most))
-        corruptInstaller(kCorruptDataBlock);
+        journal.fail();
     block.data = block.decoding.output();
     block.length = block.decoding.outputLength();
     block.beingDecoded = true;
@@ -114,7 +115,8 @@ void startDecoding(const ArchiveHeader& header, DataBlock& block)
 
 } // namespace
 
-void GatherDataBlock(ArchiveLocation& archive, const ProductSettings& settings, DataBlock& block)
+void GatherDataBlock(ArchiveLocation& archive, const ProductSettings& settings, DataBlock& block,
+                     ChangeJournal& journal)
 {
     Step(kMsgGatherStatus, 2);
     const uint32_t total = static_cast<uint32_t>(archive.header.dataSize);
@@ -145,7 +147,8 @@ void GatherDataBlock(ArchiveLocation& archive, const ProductSettings& settings, 
     HoldStatus(settings.stepDelay);
     if (settings.hasFlag(kFlagCompressedData) && block.length != 0) {
         Step(kMsgDecompressStatus, 40);
-        startDecoding(archive.header, block);
+        startDecoding(archive.header, block, journal);
         HoldStatus(settings.stepDelay);
     }
+    journal.follow(block.pendingBytes());
 }

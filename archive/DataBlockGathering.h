@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class ChangeJournal;
 struct ProductSettings;
 
 // The file-data block, gathered, checked and, when compressed, being decoded.
@@ -25,9 +26,10 @@ struct DataBlock {
 
 // Gathers the block from the program and its volume files, checks its checksum (55) and, when
 // the product flags say so, starts decoding it on a thread of its own (a head that is not
-// valid or an output that cannot be allocated: 60), showing progress 2 % to 40 % with the
-// stage texts. Returns only on success; every failure ends the run. A block that fails to
-// decode further on is reported by the reader of its bytes (ExtractFiles). Call once.
+// valid or an output that cannot be allocated: 60, through journal.fail), showing progress 2 %
+// to 40 % with the stage texts; journal then follows the decoding (or, for a whole block,
+// settles). Returns only on success; every failure ends the run. A block that fails to decode
+// further on is reported by the reader of its bytes (ExtractFiles) or the journal. Call once.
 //
 // Without the multi-volume flag the block starts in the mapped archive section at the
 // header's dataOffset and runs to its archiveEnd (outside the readable section:
@@ -38,4 +40,5 @@ struct DataBlock {
 // volume that cannot be read or that is longer than the bytes still missing: code 50.
 // A block of 0 bytes is never decompressed. On return data is never null (an empty block
 // points at an empty text).
-void GatherDataBlock(ArchiveLocation& archive, const ProductSettings& settings, DataBlock& block);
+void GatherDataBlock(ArchiveLocation& archive, const ProductSettings& settings, DataBlock& block,
+                     ChangeJournal& journal);

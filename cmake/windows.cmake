@@ -108,7 +108,8 @@ if(QUIV_WIN_TESTS)
     # The builder's block writer and compressor make the blocks the decoding tests read; the
     # dialog templates let the tests open the progress window.
     add_executable(wintests ${WINTEST_SOURCES} ${CMAKE_SOURCE_DIR}/builder/BitWriter.cpp
-      ${CMAKE_SOURCE_DIR}/builder/BlockWriter.cpp ${CMAKE_SOURCE_DIR}/builder/Compressor.cpp ${QSX_RESOURCES})
+      ${CMAKE_SOURCE_DIR}/builder/BlockWriter.cpp ${CMAKE_SOURCE_DIR}/builder/Compressor.cpp
+      ${CMAKE_SOURCE_DIR}/tests/support/DamagedBlock.cpp ${QSX_RESOURCES})
     target_link_libraries(wintests PRIVATE quiv_engine quiv_host_fatal GTest::gtest GTest::gmock)
     target_link_options(wintests PRIVATE -static)
     set_target_properties(wintests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/win)

@@ -26,7 +26,7 @@ String errorTextLine()
     return text;
 }
 
-void deleteOne(const FileDeletion& entry, const String& path, InstallTexts& texts)
+void deleteOne(const FileDeletion& entry, const String& path, InstallTexts& texts, ChangeJournal& journal)
 {
     FileInfo info;
     if (!findEntry(path.CStr(), info))
@@ -37,6 +37,7 @@ void deleteOne(const FileDeletion& entry, const String& path, InstallTexts& text
         corruptInstaller(code);
     if (!matches)
         return;
+    journal.settle();
     clearAttributes(path.CStr(), kProtectingAttributes);
     if (DeleteFileA(path.CStr())) {
         texts.log.AppendFormat("Deleted file: %s\r\n", path.CStr());
@@ -59,7 +60,7 @@ void deleteOne(const FileDeletion& entry, const String& path, InstallTexts& text
 } // namespace
 
 void ProcessDeletions(const Array<FileDeletion>& list, const String& installDir,
-                      InstallTexts& texts)
+                      InstallTexts& texts, ChangeJournal& journal)
 {
     for (int i = 0; i < list.Count(); ++i) {
         const FileDeletion& entry = list[i];
@@ -68,6 +69,6 @@ void ProcessDeletions(const Array<FileDeletion>& list, const String& installDir,
         Vector<String> files;
         expandFileSpecs(spec, files, installDir);
         for (int k = 0; k < files.Count(); ++k)
-            deleteOne(entry, files[k], texts);
+            deleteOne(entry, files[k], texts, journal);
     }
 }

@@ -80,9 +80,12 @@ ShortcutRecord shortcutRecord(const FileRecordView& record, const FileDestinatio
 
 class RecordWalk {
 public:
-    RecordWalk(const ExtractionSetup& setup, InstallTexts& texts, ExtractionResults& results)
-        : setup_(setup), texts_(texts), results_(results)
+    RecordWalk(const ExtractionSetup& setup, ChangeJournal& journal, InstallTexts& texts,
+               ExtractionResults& results)
+        : setup_(setup), journal_(journal), texts_(texts), results_(results),
+          writeOptions_(setup.writeOptions)
     {
+        writeOptions_.journal = &journal;
     }
 
     // Places one record; shown: its detail line is put on the screen.
@@ -102,8 +105,10 @@ private:
     void reportPlaced(const FileRecordView& record, const FileDestination& destination, bool shown);
 
     const ExtractionSetup& setup_;
+    ChangeJournal& journal_;
     InstallTexts& texts_;
     ExtractionResults& results_;
+    FileWriteOptions writeOptions_;
     bool fontWritten_ = false;
     String madeDirectory_;  // the last directory created (or found) for a record
 };
@@ -119,7 +124,7 @@ bool RecordWalk::prepareDirectory(const FileRecordView& record, const FileDestin
         return true;
     // Records come folder by folder: the folder of the one before needs no new look.
     if (!dir.Equals(madeDirectory_)) {
-        if (!createDirectoryPath(dir)) {
+        if (!journal_.makeDirectory(dir)) {
             texts_.errors.AppendFormat("%s %s\r\n%s\r\nNot installed: %s\r\n\r\n",
                                        setup_.directoryFailedText.CStr(), dir.CStr(),
                                        lastErrorLine().CStr(), destination.path.CStr());
@@ -136,6 +141,9 @@ void RecordWalk::reportPlaced(const FileRecordView& record, const FileDestinatio
                               bool shown)
 {
     if (record.kind == kKindFont) {
+        // Registering the font changes the system beyond its file: not before the block is
+        // known to decode.
+        journal_.settle();
         InstalledFont font;
         font.title = record.text;
         font.storedName = destination.storedName;
@@ -175,8 +183,9 @@ void RecordWalk::place(const FileRecordView& record, bool shown)
         return;
     if (entersUninstall(record))
         texts_.addUninstallEntry(destination.path, UninstallEntryKind::File);
+    journal_.beforeWriting(destination.path);
     if (!WriteFile(destination.path, reinterpret_cast<const char*>(record.data), record.size,
-                   record.time, record.attributes, decision.existed, setup_.writeOptions, texts_))
+                   record.time, record.attributes, decision.existed, writeOptions_, texts_))
         return;
     reportPlaced(record, destination, shown);
 }
@@ -185,15 +194,15 @@ void RecordWalk::place(const FileRecordView& record, bool shown)
 // be decoding.
 class RecordSource {
 public:
-    RecordSource(const uint8_t* block, uint32_t length, BlockDecoding* decoding)
-        : block_(block), length_(length), decoding_(decoding),
+    RecordSource(const uint8_t* block, uint32_t length, BlockDecoding* decoding, ChangeJournal& journal)
+        : block_(block), length_(length), decoding_(decoding), journal_(journal),
           final_(decoding ? decoding->waitFor(0) : length), cursor_(block, final_)
     {
     }
 
     // Reads the next record (readFileRecord); when that fails before the block's end, waits
     // for more decoded bytes and reads it again. Returns 0 or the record's code; a block that
-    // does not decode as far as needed ends the run with code 60.
+    // does not decode as far as needed ends the run with code 60 (journal.fail).
     int read(int32_t storedSize, FileRecordView& record);
 
 private:
@@ -203,6 +212,7 @@ private:
     const uint8_t* block_;
     uint32_t length_;
     BlockDecoding* decoding_;
+    ChangeJournal& journal_;
     uint32_t final_;   // the leading bytes decoded, the cursor's end
     ArchiveCursor cursor_;
 };
@@ -239,7 +249,7 @@ void RecordSource::waitFor(uint64_t want)
     const uint32_t needed = want < length_ ? static_cast<uint32_t>(want) : length_;
     const uint32_t decoded = decoding_->waitFor(needed);
     if (decoded < needed)
-        corruptInstaller(kCorruptDataBlock);
+        journal_.fail();
     const uint32_t at = cursor_.position();
     final_ = decoded;
     cursor_.reset(block_, final_);
@@ -284,8 +294,12 @@ void ExtractFiles(const uint8_t* block, uint32_t length, BlockDecoding* decoding
                   const Vector<int32_t>& storedSizes, const ExtractionSetup& setup,
                   InstallTexts& texts, ExtractionResults& results)
 {
-    RecordSource source(block, length, decoding);
-    RecordWalk walk(setup, texts, results);
+    ChangeJournal own;
+    ChangeJournal& journal = setup.journal ? *setup.journal : own;
+    if (!setup.journal)
+        own.follow(decoding);
+    RecordSource source(block, length, decoding, journal);
+    RecordWalk walk(setup, journal, texts, results);
     const int count = storedSizes.Count();
     DWORD lastPaint = 0;
     for (int i = 0; i < count; ++i) {
@@ -301,8 +315,7 @@ void ExtractFiles(const uint8_t* block, uint32_t length, BlockDecoding* decoding
         walk.place(record, shown);
     }
     // Bytes after the last record are decoded too: a block that fails there is damaged all the same.
-    if (decoding && !decoding->finish())
-        corruptInstaller(kCorruptDataBlock);
+    journal.settle();
     if (walk.fontWritten())
         SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
     SetProgress(kEndPercent);

@@ -4,6 +4,7 @@
 #include "archive/BlockDecoding.h"
 #include "core/String.h"
 #include "core/Vector.h"
+#include "install/ChangeJournal.h"
 #include "install/FileWriter.h"
 #include "install/portable/ExtractionResults.h"
 #include "install/portable/FileDestination.h"
@@ -24,6 +25,8 @@ struct ExtractionSetup {
     void (*expand)(String& text) = nullptr;  // path variables of a destination field
     HKEY fontsRoot = nullptr;                // the fonts key: root and path below it
     String fontsKey;
+    ChangeJournal* journal = nullptr;  // the run's (following the decoding); null: one of the
+                                       // walk's own follows it
 };
 
 // The setup of this installation: installDir, the settings' shared path and uninstall
@@ -42,9 +45,11 @@ ExtractionSetup installationExtractionSetup();
 // write a file go into texts.errors and skip the file. After the last record a written font makes it tell all windows that
 // fonts changed; the bar ends at 87 %.
 // With decoding, block is its output, still being decoded: a record is read once its bytes
-// are decoded, and a block that does not decode is fatal code 60 at the first record that
-// reaches the bytes it lacks, or after the last record (a broken record, too, is reported
-// as 60 when the block then fails to decode further on).
+// are decoded, and a block that does not decode is fatal code 60 as soon as that is seen: at
+// the first record that reaches the bytes it lacks, at a change that waits for the block (the
+// journal), or after the last record (a broken record, too, is reported as 60 when the block
+// then fails to decode further on). Before code 60 the journal takes back the files and
+// directories made anew; nothing else was changed.
 void ExtractFiles(const uint8_t* block, uint32_t length, BlockDecoding* decoding,
                   const Vector<int32_t>& storedSizes, const ExtractionSetup& setup,
                   InstallTexts& texts, ExtractionResults& results);

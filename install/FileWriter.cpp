@@ -5,6 +5,7 @@
 #include "archive/format/SettingsLayout.h"
 #include "archive/format/ArchiveFormat.h"
 #include "archive/format/FileRecord.h"
+#include "install/ChangeJournal.h"
 #include "install/FileOperations.h"
 #include "install/portable/PlacementDecision.h"
 #include "platform/File.h"
@@ -138,6 +139,8 @@ bool WriteFile(const String& destination, const char* bytes, int length, const A
     if (!system.IsEmpty())
         message.AppendFormat("%s\r\n", system.CStr());
     if (existed || options.replaceNewAtRestart) {
+        if (options.journal)
+            options.journal->settle();
         String temporary;
         if (ScheduleReplacement(bytes, length, destination, temporary, message)) {
             installerState().setProductFlag(kFlagRestartRequired);

@@ -6,6 +6,8 @@
 #include "core/String.h"
 #include "install/portable/InstallTexts.h"
 
+class ChangeJournal;
+
 #include <cstdint>
 
 // How files are written (from the product flags and the language table).
@@ -14,6 +16,8 @@ struct FileWriteOptions {
     bool clearAttributesOnFailure = false; // after a first failure clear read-only, hidden, system
     bool replaceNewAtRestart = false;  // also replace files that did not exist before at restart
     String writeFailedText;            // the message that opens a write-failure report
+    ChangeJournal* journal = nullptr;  // settled before a replacement is registered for the
+                                       // restart; null: nothing to wait for
 };
 
 // Writes length bytes to destination, up to three attempts, setting the last-write time on the

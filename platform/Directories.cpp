@@ -89,7 +89,7 @@ bool directoryExists(const String& path)
     return true;
 }
 
-bool createDirectoryPath(const String& path)
+bool createDirectoryPath(const String& path, Vector<String>* made)
 {
     if (path.IsEmpty())
         return false;
@@ -98,15 +98,15 @@ bool createDirectoryPath(const String& path)
         return true;
     // Creating first and looking only on failure spares the usual case, a new level below an
     // existing one, the tests of every level (each a search through its parent's entries).
-    if (CreateDirectoryA(path.CStr(), nullptr))
-        return true;
-    if (GetLastError() == ERROR_PATH_NOT_FOUND && parent.Length() >= 4) {
-        if (!createDirectoryPath(parent))
+    bool created = CreateDirectoryA(path.CStr(), nullptr) != 0;
+    if (!created && GetLastError() == ERROR_PATH_NOT_FOUND && parent.Length() >= 4) {
+        if (!createDirectoryPath(parent, made))
             return false;
-        if (CreateDirectoryA(path.CStr(), nullptr))
-            return true;
+        created = CreateDirectoryA(path.CStr(), nullptr) != 0;
     }
-    return directoryExists(path);
+    if (created && made)
+        made->Append(path);
+    return created || directoryExists(path);
 }
 
 bool removeDirectory(const String& path)

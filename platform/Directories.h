@@ -12,8 +12,9 @@ bool directoryExists(const String& path);
 
 // Creates path and every missing directory above it. True when path exists afterwards (or
 // already did, or is a root, which is never created); false for an empty path or when a level
-// could not be created (the levels made before stay).
-bool createDirectoryPath(const String& path);
+// could not be created (the levels made before stay). With made, each directory this call
+// created is appended to it, outermost first.
+bool createDirectoryPath(const String& path, Vector<String>* made = nullptr);
 
 // Removes the empty directory path (one trailing backslash disregarded). False for a path of
 // three bytes or fewer (a drive root or less) and when the directory does not go.

@@ -1,16 +1,19 @@
 // The stored files as an installation places them under Wine: a product folder with
 // subfolders, an empty file, a file of some megabytes and names with blanks comes back byte for
 // byte with its times and attributes; an archive without files ends normally; each broken
-// file record and a deletion entry with a bad date show the corrupt-installer box.
+// file record and a deletion entry with a bad date show the corrupt-installer box; a block that
+// does not decode leaves the folder it was to go into as it was.
 
 #include "app/portable/FatalTexts.h"
 #include "archive/format/ArchiveFormat.h"
 #include "archive/format/FileRecord.h"
 #include "archive/format/SettingsLayout.h"
 #include "builder/ArchiveWriter.h"
+#include "builder/FileDataWriter.h"
 #include "builder/InstallerBuilder.h"
 #include "builder/ProjectFile.h"
 #include "builder/SettingsWriter.h"
+#include "tests/support/DamagedBlock.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WineRun.h"
 
@@ -25,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -279,4 +283,58 @@ TEST_F(ExtractionTest, BrokenRecordsAndDeletionDatesShowTheCorruptBox)
     writeText(target / "old1.txt", "old");
     EXPECT_EQ(corruptText(kCorruptDate), fatalText(install(installer, target, {kFatalRule})));
     EXPECT_TRUE(fs::exists(target / "old1.txt"));
+}
+
+namespace {
+
+// Every file below dir with its bytes, and every directory (its path ending in '/').
+std::map<std::string, std::string> folderContents(const fs::path& dir)
+{
+    std::map<std::string, std::string> contents;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const std::string name = fs::relative(e.path(), dir).generic_string();
+        contents[e.is_directory() ? name + "/" : name] = e.is_directory() ? "" : readText(e.path().string());
+    }
+    return contents;
+}
+
+} // namespace
+
+// A block that passes its checksum and then fails to decode, installed into a folder with files
+// that its deletion list and its records name: the run ends with code 60 and the folder is as it
+// was: nothing deleted, nothing replaced, no file or folder of the run left.
+TEST_F(ExtractionTest, BlockThatDoesNotDecodeLeavesTheFolderAsItWas)
+{
+    const fs::path target = folder_ / "prepared";
+    for (const char* name : {"old1.txt", "old2.txt", "existing.txt", "sub/kept.txt"})
+        writeText(target / name, std::string("before: ") + name);
+    std::string big;
+    for (int i = 0; big.size() < 4000000; ++i)
+        big += std::to_string(i * 7919 % 100000) + (i % 11 ? " " : "\r\n");
+    auto file = [](const char* name, const std::string& data, const char* destination = "") {
+        StoredFile f;
+        f.name = name;
+        f.data.assign(data.begin(), data.end());
+        f.destination = destination;
+        return f;
+    };
+    const std::vector<StoredFile> files = {file("new.txt", "new"), file("existing.txt", "after"),
+                                           file("deep.txt", "deep", "new\\deeper\\"), file("big.txt", big),
+                                           file("last.txt", "last")};
+    const FileDataBlock plain = writeFileData(files, false);
+    const std::string records(plain.bytes.begin(), plain.bytes.end());
+
+    ProductSpec spec = handMadeSpec();
+    spec.setFlag(kFlagCompressedData);
+    spec.uninstallSubdir = "Uninstall";
+    spec.deletions = {{"old*.txt", 0, "", 0}, {"sub\\*.txt", 0, "", 2}};
+    ArchiveContent content;
+    content.settings = writeSettings(spec);
+    content.storedSizes = plain.storedSizes;
+    content.fileData = compressedWithDamage(records, records.size() - 1000);
+    const fs::path installer = writeInstaller("undecodable", ArchiveWriter::writeInstaller(engine_, content).image);
+
+    const std::map<std::string, std::string> before = folderContents(target);
+    EXPECT_EQ(corruptText(kCorruptDataBlock), fatalText(install(installer, target, {kFatalRule})));
+    EXPECT_EQ(before, folderContents(target));
 }

@@ -20,6 +20,14 @@ FileDeletion entry(const char* path, int condition, const char* value, uint32_t 
     return e;
 }
 
+// The deletions of a whole (not decoding) file-data block.
+void processDeletions(const Array<FileDeletion>& list, const std::string& dir, InstallTexts& texts)
+{
+    ChangeJournal whole;
+    whole.follow(nullptr);
+    ProcessDeletions(list, dir.c_str(), texts, whole);
+}
+
 } // namespace
 
 TEST(FileDeletions, SizeConditionAndProtectedFiles)
@@ -36,7 +44,7 @@ TEST(FileDeletions, SizeConditionAndProtectedFiles)
     list[0] = entry("*.tmp", 6, "5");
     list[1] = entry("sub.log", 0, "");
     InstallTexts texts;
-    ProcessDeletions(list, scratch.Path().c_str(), texts);
+    processDeletions(list, scratch.Path(), texts);
 
     EXPECT_FALSE(ScratchFolder::Exists(small));
     EXPECT_TRUE(ScratchFolder::Exists(large));
@@ -57,14 +65,14 @@ TEST(FileDeletions, FileInUseIsLoggedOrScheduled)
     Array<FileDeletion> now(1);
     now[0] = entry("busy.dat", 0, "");
     InstallTexts logged;
-    ProcessDeletions(now, scratch.Path().c_str(), logged);
+    processDeletions(now, scratch.Path(), logged);
     EXPECT_EQ(0, logged.log.Find(("Failed to delete file '" + busy + "': ").c_str()));
     EXPECT_FALSE(restartRequired());
 
     Array<FileDeletion> later(1);
     later[0] = entry("busy.dat", 0, "", 2);
     InstallTexts scheduled;
-    ProcessDeletions(later, scratch.Path().c_str(), scheduled);
+    processDeletions(later, scratch.Path(), scheduled);
     CloseHandle(h);
     EXPECT_EQ(0, scheduled.log.Find(("File '" + busy + "' will be deleted after rebooting: ").c_str()));
     EXPECT_TRUE(restartRequired());

@@ -6,10 +6,9 @@
 #include "archive/format/FileRecord.h"
 #include "archive/format/SettingsLayout.h"
 #include "platform/FileAttributes.h"
+#include "platform/WholeFile.h"
 #include "platform/Win32.h"
-#include "builder/BitWriter.h"
-#include "builder/BlockWriter.h"
-#include "builder/Compressor.h"
+#include "tests/support/DamagedBlock.h"
 #include "tests/win/support/ScratchFolder.h"
 #include "tests/win/support/ScratchKey.h"
 #include "ui/Progress.h"
@@ -283,53 +282,36 @@ TEST_F(FileExtractionTest, NoRecordsPlaceNothingAndEndTheBarAt87)
 
 namespace {
 
-// The bytes compressed, the token that starts at or after damageAt (when there is one)
-// replaced by a copy from before the output's start.
-std::vector<uint8_t> compressedWithDamage(const std::string& bytes, size_t damageAt)
-{
-    const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    std::vector<uint8_t> head(kBlockHeadSize);
-    storeU32(head.data(), kBlockMagic);
-    storeU32(head.data() + kBlockOutputLengthOffset, static_cast<uint32_t>(bytes.size()));
-    BitWriter bits(head);
-    uint32_t produced = 0;
-    bool damaged = false;
-    for (CompressedToken t : Compressor().parse(data, bytes.size())) {
-        if (!damaged && produced >= damageAt) {
-            t = CompressedToken::copy(4, produced + 5);
-            damaged = true;
-        }
-        writeToken(bits, data + produced, t);
-        produced += t.length;
-    }
-    return bits.take();
-}
-
-// A folder of a fixed name: a death test's second process writes where the first looks.
+// A folder of a fixed name: a death test's second process writes where the first looks. It
+// holds one file of before, "kept.txt".
 std::string fixedFolder(const char* name)
 {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
     const std::string dir = std::string(temp) + name;
-    for (const char* file : {"\\first.txt", "\\second.bin", "\\third.txt"})
+    for (const char* file : {"\\first.txt", "\\sub\\second.bin", "\\kept.txt", "\\third.txt"})
         DeleteFileA((dir + file).c_str());
+    RemoveDirectoryA((dir + "\\sub").c_str());
     CreateDirectoryA(dir.c_str(), nullptr);
+    writeWholeFile((dir + "\\kept.txt").c_str(), "before");
     return dir;
 }
 
 } // namespace
 
 // The block still being decoded as the files are written: a good one places them all; one
-// damaged inside the second file's data places the first file, then ends the run with code 60
-// before the second.
-TEST(FileExtractionWhileDecoding, PlacesTheFilesUpToTheDamage)
+// damaged inside the third file's data ends the run with code 60 and takes back what the walk
+// made (the first file, the directory made for the third); the file that was there before is
+// not replaced.
+TEST(FileExtractionWhileDecoding, ABlockThatDoesNotDecodeLeavesNothingBehind)
 {
     std::mt19937 rng(8);
     std::string second;
     while (second.size() < 1200000)
         second += std::to_string(rng() % 1000) + (rng() % 5 ? " " : "\r\n");
     const Block block({{"first.txt", kKindInstallDir, 0, "the first file"},
-                       {"second.bin", kKindInstallDir, 0, second},
+                       {"kept.txt", kKindInstallDir, 0, "after"},
+                       {"second.bin", kKindInstallDir, 0, second, "", "sub\\"},
                        {"third.txt", kKindInstallDir, 0, "the third file"}});
     const std::string dir = fixedFolder("quiv-extract-while-decoding");
     ExtractionSetup setup;
@@ -347,14 +329,16 @@ TEST(FileExtractionWhileDecoding, PlacesTheFilesUpToTheDamage)
 
     ASSERT_TRUE(extract(compressedWithDamage(block.bytes, block.bytes.size())));
     EXPECT_EQ("the first file", ScratchFolder::ReadFile(dir + "\\first.txt"));
-    EXPECT_TRUE(second == ScratchFolder::ReadFile(dir + "\\second.bin"));
+    EXPECT_TRUE(second == ScratchFolder::ReadFile(dir + "\\sub\\second.bin"));
+    EXPECT_EQ("after", ScratchFolder::ReadFile(dir + "\\kept.txt"));
     EXPECT_EQ("the third file", ScratchFolder::ReadFile(dir + "\\third.txt"));
 
     fixedFolder("quiv-extract-while-decoding");
     const std::vector<uint8_t> damaged = compressedWithDamage(block.bytes, block.bytes.size() / 2);
     EXPECT_EXIT(extract(damaged), testing::ExitedWithCode(3),
                 testing::HasSubstr(corruptInstallerText(String(), kCorruptDataBlock).CStr()));
-    EXPECT_EQ("the first file", ScratchFolder::ReadFile(dir + "\\first.txt"));
-    EXPECT_FALSE(ScratchFolder::Exists(dir + "\\second.bin"));
+    EXPECT_FALSE(ScratchFolder::Exists(dir + "\\first.txt"));
+    EXPECT_FALSE(ScratchFolder::Exists(dir + "\\sub"));
+    EXPECT_EQ("before", ScratchFolder::ReadFile(dir + "\\kept.txt"));
     EXPECT_FALSE(ScratchFolder::Exists(dir + "\\third.txt"));
 }

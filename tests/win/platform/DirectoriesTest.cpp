@@ -54,12 +54,17 @@ TEST(Directories, DirectoryExistsAndKeepsTheCurrentDirectory)
 TEST(Directories, CreateDirectoryPathMakesEveryMissingLevel)
 {
     ScratchFolder scratch;
-    EXPECT_TRUE(createDirectoryPath((scratch / "A\\B\\C").c_str()));
+    Vector<String> made;
+    EXPECT_TRUE(createDirectoryPath((scratch / "A\\B\\C").c_str(), &made));
     EXPECT_TRUE(isDirectory(scratch / "A"));
     EXPECT_TRUE(isDirectory(scratch / "A\\B"));
     EXPECT_TRUE(isDirectory(scratch / "A\\B\\C"));
+    ASSERT_EQ(3, made.Count());   // the levels made, outermost first
+    EXPECT_EQ(scratch / "A", made[0].CStr());
+    EXPECT_EQ(scratch / "A\\B\\C", made[2].CStr());
 
-    EXPECT_TRUE(createDirectoryPath((scratch / "A\\B\\C").c_str())); // already there
+    EXPECT_TRUE(createDirectoryPath((scratch / "A\\B\\C").c_str(), &made)); // already there
+    EXPECT_EQ(3, made.Count());
     EXPECT_TRUE(createDirectoryPath((scratch / "A\\D\\").c_str()));  // trailing backslash
     EXPECT_TRUE(isDirectory(scratch / "A\\D"));
     EXPECT_TRUE(createDirectoryPath("C:\\"));

@@ -3,6 +3,7 @@
 #include "archive/format/ArchiveFormat.h"
 #include "archive/format/FileRecord.h"
 #include "archive/format/SettingsLayout.h"
+#include "builder/CodePage.h"
 #include "builder/InstallerBuilder.h"
 #include "builder/InstallerReader.h"
 #include "builder/ProjectFile.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <iomanip>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <unistd.h>
 
@@ -35,15 +37,18 @@ const char kBuildHelp[] =
     "                     says (a larger installer)\n"
     "  --quiet            no progress display\n";
 const char kListHelp[] =
-    "usage: quiv list INSTALLER.exe\n"
+    "usage: quiv list INSTALLER.exe [--code-page N]\n"
     "\n"
     "Reads the installer (and its volume files beside it) as the installer reads itself, checks\n"
-    "every checksum and prints the header, the settings and the stored files.\n";
+    "every checksum and prints the header, the settings and the stored files.\n"
+    "  --code-page N      the code page of its texts (default 1252), shown in UTF-8\n";
 const char kExtractHelp[] =
-    "usage: quiv extract INSTALLER.exe DIR\n"
+    "usage: quiv extract INSTALLER.exe DIR [--code-page N]\n"
     "\n"
     "Writes the stored files below DIR, every checksum verified, in one folder per destination\n"
-    "(InstallDir, SharedDir, Fonts, System, UninstallDir).\n";
+    "(InstallDir, SharedDir, Fonts, System, UninstallDir).\n"
+    "  --code-page N      the code page of its file names (default 1252); the files get their\n"
+    "                     names in UTF-8\n";
 const char kNewHelp[] =
     "usage: quiv new DIR\n"
     "\n"
@@ -72,6 +77,31 @@ int usage(std::ostream& err, const char* help, const std::string& problem)
 {
     err << "quiv: " << problem << "\n\n" << help;
     return 2;
+}
+
+// Takes "--code-page N" out of args: the installer's code page (1252 without it). Null, with
+// the problem, for a number that is none or not a code page the builder writes.
+std::unique_ptr<CodePage> takeCodePage(std::vector<std::string>& args, std::string& problem)
+{
+    int number = CodePage::kDefault;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--code-page")
+            continue;
+        if (i + 1 >= args.size() || args[i + 1].empty() ||
+            args[i + 1].find_first_not_of("0123456789") != std::string::npos || args[i + 1].size() > 5) {
+            problem = "--code-page needs a code page number";
+            return nullptr;
+        }
+        number = std::stoi(args[i + 1]);
+        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+        break;
+    }
+    try {
+        return std::make_unique<CodePage>(number);
+    } catch (const std::invalid_argument& e) {
+        problem = e.what();
+        return nullptr;
+    }
 }
 
 std::vector<uint8_t> readBytes(const std::string& path)
@@ -266,6 +296,11 @@ namespace {
 
 std::string str(const String& s) { return std::string(s.Data(), s.Length()); }
 
+// The installer's text as UTF-8.
+const CodePage* shownCodePage = nullptr;
+std::string shown(const String& s) { return shownCodePage->toUtf8(str(s)); }
+std::string shown(const std::string& s) { return shownCodePage->toUtf8(s); }
+
 std::string hex(uint32_t v)
 {
     std::ostringstream s;
@@ -290,12 +325,12 @@ const char* kindName(uint32_t kind)
 void printSettings(const InstallerContents& c, std::ostream& out)
 {
     const ProductSettings& s = *c.settings;
-    out << "product:      " << str(c.productName) << " " << str(s.displayVersion) << "\n";
-    out << "publisher:    " << str(s.publisher) << "\n";
-    out << "directory:    " << str(s.defaultDirectory) << "\n";
-    out << "start menu:   " << str(s.productStartMenu) << "\n";
-    out << "uninstall:    " << str(s.uninstallKeyName) << " (" << str(s.uninstallSubdir) << "\\"
-        << str(s.uninstallerFileName) << ")\n";
+    out << "product:      " << shown(c.productName) << " " << shown(s.displayVersion) << "\n";
+    out << "publisher:    " << shown(s.publisher) << "\n";
+    out << "directory:    " << shown(s.defaultDirectory) << "\n";
+    out << "start menu:   " << shown(s.productStartMenu) << "\n";
+    out << "uninstall:    " << shown(s.uninstallKeyName) << " (" << shown(s.uninstallSubdir) << "\\"
+        << shown(s.uninstallerFileName) << ")\n";
     std::string flags;
     for (const ProductFlagName& f : kProductFlagNames)
         if (s.hasFlag(f.bit))
@@ -307,18 +342,24 @@ void printSettings(const InstallerContents& c, std::ostream& out)
         << ", uninstall values: " << s.uninstallValues.Count() << "\n";
     out << "languages:    ";
     for (int i = 0; i < c.languages->languageCount(); ++i)
-        out << (i ? ", " : "") << str(c.languages->name(i));
+        out << (i ? ", " : "") << shown(c.languages->name(i));
     out << " (" << c.languages->messageCount() << " messages)\n";
 }
 
 } // namespace
 
-int runList(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runList(const std::vector<std::string>& given, std::ostream& out, std::ostream& err)
 {
+    std::vector<std::string> args = given;
     if (wantsHelp(args)) {
         out << kListHelp;
         return 0;
     }
+    std::string problem;
+    const std::unique_ptr<CodePage> codePage = takeCodePage(args, problem);
+    if (!codePage)
+        return usage(err, kListHelp, problem);
+    shownCodePage = codePage.get();
     if (args.size() != 1)
         return usage(err, kListHelp, "one installer, please");
     try {
@@ -340,13 +381,13 @@ int runList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << "files:        " << c.files.size() << " (every checksum ok)\n";
         for (const StoredFile& f : c.files) {
             out << "  " << std::setw(10) << f.data.size() << "  " << std::setw(12) << std::left << kindName(f.kind)
-                << std::right << " " << f.name;
+                << std::right << " " << shown(f.name);
             if (!f.destination.empty())
-                out << " -> " << f.destination;
+                out << " -> " << shown(f.destination);
             if (f.hasShortcut() || f.kind == kKindInstallDirStartup)
-                out << "  [shortcut \"" << f.text << "\"]";
+                out << "  [shortcut \"" << shown(f.text) << "\"]";
             else if (!f.text.empty())
-                out << "  [" << f.text << "]";
+                out << "  [" << shown(f.text) << "]";
             out << "\n";
         }
         return 0;
@@ -404,19 +445,25 @@ std::string extractPath(const std::string& name, unsigned kind, unsigned flags, 
     return p.generic_string();
 }
 
-int runExtract(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runExtract(const std::vector<std::string>& given, std::ostream& out, std::ostream& err)
 {
+    std::vector<std::string> args = given;
     if (wantsHelp(args)) {
         out << kExtractHelp;
         return 0;
     }
+    std::string problem;
+    const std::unique_ptr<CodePage> codePage = takeCodePage(args, problem);
+    if (!codePage)
+        return usage(err, kExtractHelp, problem);
     if (args.size() != 2)
         return usage(err, kExtractHelp, "an installer and a folder, please");
     try {
         std::vector<uint8_t> image = readBytes(args[0]);
         InstallerContents c = readInstaller(image, volumesInDirectory(fs::path(args[0]).parent_path().string()));
         for (const StoredFile& f : c.files) {
-            fs::path target = fs::path(args[1]) / extractPath(f.name, f.kind, f.flags, f.destination);
+            fs::path target = fs::path(args[1]) / extractPath(codePage->toUtf8(f.name), f.kind, f.flags,
+                                                              codePage->toUtf8(f.destination));
             fs::create_directories(target.parent_path());
             writeAll({bytesFile(target, f.data)});
             out << target.string() << "\n";

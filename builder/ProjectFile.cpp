@@ -1,6 +1,7 @@
 #include "builder/ProjectFile.h"
 
 #include "archive/format/SettingsLayout.h"
+#include "builder/CodePage.h"
 #include "builder/Messages.h"
 #include "builder/SettingsWriter.h"
 #include "builder/TomlTextCheck.h"
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -34,24 +36,74 @@ namespace {
 
 int lineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
 
+// A project or language file: its name, its lines and the code page its texts go into.
+struct TextSource {
+    std::string file;
+    std::vector<std::string> lines;
+    const CodePage* codePage = nullptr;
+
+    TextSource(std::string name, const std::string& text) : file(std::move(name))
+    {
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
+
+    // The line of node's source (from its first line on) where character stands; its first
+    // line when the text writes the character otherwise (as an escape).
+    int lineOfCharacter(const toml::node& node, const std::string& character) const
+    {
+        const int first = lineOf(node), last = static_cast<int>(node.source().end.line);
+        for (int line = first; line >= 1 && line <= last && line <= static_cast<int>(lines.size()); ++line)
+            if (lines[line - 1].find(character) != std::string::npos)
+                return line;
+        return first;
+    }
+};
+
+// Why text cannot be converted at badAt, for the messages.
+std::string conversionProblem(const std::string& text, size_t badAt, const CodePage& codePage)
+{
+    const std::string character = CodePage::characterAt(text, badAt);
+    if (character.size() == 1 && static_cast<unsigned char>(character[0]) >= 0x80)
+        return "is not UTF-8 text (a byte of " + std::to_string(static_cast<unsigned char>(character[0])) +
+               " at position " + std::to_string(badAt) + ")";
+    return "\"" + character + "\" (" + CodePage::characterName(text, badAt) + ") cannot be written in code page " +
+           std::to_string(codePage.number()) + ", the installer's texts";
+}
+
 // Reads the keys of one table, remembering which were read, so that finish() can name the
-// first key nobody asked for.
+// first key nobody asked for. Texts come out in the source's code page; paths of the build
+// machine and names of values stay as written.
 class Table {
 public:
-    Table(const toml::table& table, std::string file, std::string path)
-        : table_(table), file_(std::move(file)), path_(std::move(path)) {}
+    Table(const toml::table& table, const TextSource& source, std::string path)
+        : table_(table), source_(&source), path_(std::move(path)) {}
 
     [[noreturn]] void fail(const std::string& key, const std::string& problem) const
     {
         const toml::node* node = table_.get(key);
-        throw ProjectError(file_, node ? lineOf(*node) : lineOf(table_), name(key), problem);
+        throw ProjectError(source_->file, node ? lineOf(*node) : lineOf(table_), name(key), problem);
     }
     [[noreturn]] void failTable(const std::string& problem) const
     {
-        throw ProjectError(file_, lineOf(table_), path_, problem);
+        throw ProjectError(source_->file, lineOf(table_), path_, problem);
     }
     std::string name(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
-    const std::string& file() const { return file_; }
+    const std::string& file() const { return source_->file; }
+    const CodePage& codePage() const { return *source_->codePage; }
+
+    // text in the source's code page; a character it cannot hold is an error at key, on the
+    // line of node that holds it.
+    std::string converted(const std::string& key, const toml::node& node, const std::string& text) const
+    {
+        std::string out;
+        size_t badAt = 0;
+        if (!codePage().fromUtf8(text, out, badAt))
+            throw ProjectError(source_->file, source_->lineOfCharacter(node, CodePage::characterAt(text, badAt)),
+                               name(key), conversionProblem(text, badAt, codePage()));
+        return out;
+    }
     int line() const { return lineOf(table_); }
 
     bool has(const std::string& key) const { return table_.contains(key); }
@@ -62,7 +114,21 @@ public:
         return table_.get(key);
     }
 
+    // text (from outside the file, such as a file name) in the code page; a character it
+    // cannot hold is an error at key.
+    std::string convertedFor(const std::string& key, const std::string& text) const
+    {
+        const toml::node* n = table_.get(key);
+        return converted(key, n ? *n : static_cast<const toml::node&>(table_), text);
+    }
+    // A text for the installer, in the code page (fallback is so already).
     std::string text(const std::string& key, const std::string& fallback = "")
+    {
+        const toml::node* n = node(key);
+        return n ? converted(key, *n, path(key)) : fallback;
+    }
+    // A text as written: a path of the build machine, a pattern, the name of a value.
+    std::string path(const std::string& key, const std::string& fallback = "")
     {
         const toml::node* n = node(key);
         if (!n)
@@ -95,20 +161,21 @@ public:
             fail(key, "must be " + std::to_string(low) + " to " + std::to_string(high) + ", not " + std::to_string(v));
         return v;
     }
-    std::vector<std::string> textList(const std::string& key)
+    // Texts as written (paths, patterns, names of values): one, or a list.
+    std::vector<std::string> pathList(const std::string& key)
     {
         std::vector<std::string> out;
         const toml::node* n = node(key);
         if (!n)
             return out;
         if (n->is_string())
-            return {text(key)};
+            return {path(key)};
         const toml::array* a = n->as_array();
         if (!a)
             fail(key, "must be a text or a list of texts");
         for (const toml::node& e : *a) {
             if (!e.is_string())
-                throw ProjectError(file_, lineOf(e), name(key), "every entry must be a text");
+                throw ProjectError(source_->file, lineOf(e), name(key), "every entry must be a text");
             out.push_back(e.as_string()->get());
         }
         return out;
@@ -118,10 +185,10 @@ public:
     {
         const toml::node* n = node(key);
         if (!n)
-            return Table(empty(), file_, name(key));
+            return Table(empty(), *source_, name(key));
         if (!n->is_table())
             fail(key, "must be a table");
-        return Table(*n->as_table(), file_, name(key));
+        return Table(*n->as_table(), *source_, name(key));
     }
     // An array of tables ([[key]]); a single inline table counts as one.
     std::vector<Table> tables(const std::string& key)
@@ -131,15 +198,15 @@ public:
         if (!n)
             return out;
         if (n->is_table())
-            return {Table(*n->as_table(), file_, name(key))};
+            return {Table(*n->as_table(), *source_, name(key))};
         const toml::array* a = n->as_array();
         if (!a)
             fail(key, "must be a list of tables ([[" + name(key) + "]])");
         size_t i = 0;
         for (const toml::node& e : *a) {
             if (!e.is_table())
-                throw ProjectError(file_, lineOf(e), name(key), "every entry must be a table");
-            out.emplace_back(*e.as_table(), file_, name(key) + "[" + std::to_string(i++) + "]");
+                throw ProjectError(source_->file, lineOf(e), name(key), "every entry must be a table");
+            out.emplace_back(*e.as_table(), *source_, name(key) + "[" + std::to_string(i++) + "]");
         }
         return out;
     }
@@ -156,7 +223,7 @@ public:
         for (auto&& [k, v] : table_) {
             std::string key(k.str());
             if (!used_.count(key))
-                throw ProjectError(file_, static_cast<int>(k.source().begin.line ? k.source().begin.line : lineOf(v)),
+                throw ProjectError(source_->file, static_cast<int>(k.source().begin.line ? k.source().begin.line : lineOf(v)),
                                    name(key), "unknown key");
         }
     }
@@ -169,7 +236,7 @@ private:
     }
 
     const toml::table& table_;
-    std::string file_;
+    const TextSource* source_;
     std::string path_;
     std::set<std::string> used_;
 };
@@ -210,7 +277,7 @@ T byName(Table& t, const std::string& key, const Named<T> (&table)[N], T fallbac
         t.node(key);
         return fallback;
     }
-    std::string v = t.text(key);
+    std::string v = t.path(key);
     std::string known;
     for (const Named<T>& n : table) {
         if (v == n.name)
@@ -251,7 +318,7 @@ template <typename T, size_t N>
 T maskByNames(Table& t, const std::string& key, const Named<T> (&table)[N])
 {
     T mask = 0;
-    for (const std::string& v : t.textList(key)) {
+    for (const std::string& v : t.pathList(key)) {
         bool found = false;
         for (const Named<T>& n : table)
             if (v == n.name) {
@@ -276,7 +343,7 @@ uint32_t colour(Table& t, const std::string& key, uint32_t fallback)
         return fallback;
     if (n->is_integer())
         return static_cast<uint32_t>(t.integer(key, 0, 0, 0xFFFFFF));
-    std::string v = t.text(key);
+    std::string v = t.path(key);
     if (v.size() != 7 || v[0] != '#' || v.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
         t.fail(key, "must be a colour \"#RRGGBB\"");
     uint32_t rgb = static_cast<uint32_t>(std::stoul(v.substr(1), nullptr, 16));
@@ -326,13 +393,21 @@ struct Loader {
             t.fail(key, "cannot read file \"" + p + "\"");
         return std::vector<uint8_t>(s.begin(), s.end());
     }
+    // A UTF-8 text file (a leading byte-order mark is dropped) in the code page of t.
     std::string readText(Table& t, const std::string& key, const std::string& p)
     {
         std::vector<uint8_t> b = readFile(t, key, p);
         std::string s(b.begin(), b.end());
         if (s.find('\0') != std::string::npos)
             t.fail(key, "file \"" + p + "\" holds a zero byte: not a text");
-        return s;
+        if (s.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            s.erase(0, 3);
+        std::string out;
+        size_t badAt = 0;
+        if (!t.codePage().fromUtf8(s, out, badAt))
+            t.fail(key, "\"" + p + "\" line " + std::to_string(1 + std::count(s.begin(), s.begin() + badAt, '\n')) +
+                            ": " + conversionProblem(s, badAt, t.codePage()));
+        return out;
     }
 };
 
@@ -380,7 +455,7 @@ void readAppearance(Loader& L, Table t)
     s.topColor = colour(t, "top_color", 0x800000);      // dark blue
     s.bottomColor = colour(t, "bottom_color", 0x000000);
     if (t.has("background_bitmap"))
-        s.backgroundBitmap = L.readFile(t, "background_bitmap", t.text("background_bitmap"));
+        s.backgroundBitmap = L.readFile(t, "background_bitmap", t.path("background_bitmap"));
     s.bitmapSize = static_cast<uint32_t>(t.integer("bitmap_share", 0, 0, kMaxBitmapSize));
     t.finish();
 }
@@ -388,9 +463,9 @@ void readAppearance(Loader& L, Table t)
 void readTexts(Loader& L, Table t)
 {
     ProductSpec& s = L.project.spec;
-    for (const std::string& p : t.textList("licence"))
+    for (const std::string& p : t.pathList("licence"))
         s.licenceTexts.push_back(L.readText(t, "licence", p));
-    for (const std::string& p : t.textList("readme"))
+    for (const std::string& p : t.pathList("readme"))
         s.readmeTexts.push_back(L.readText(t, "readme", p));
     if (s.licenceTexts.size() > kMaxLicenceTexts)
         t.fail("licence", "at most " + std::to_string(kMaxLicenceTexts) + " licence texts");
@@ -437,7 +512,7 @@ void readUninstall(Loader& L, Table t)
             patch.failTable("offset is missing");
         if (!patch.has("file"))
             patch.failTable("file is missing");
-        s.patchBytes = L.readFile(patch, "file", patch.text("file"));
+        s.patchBytes = L.readFile(patch, "file", patch.path("file"));
         patch.finish();
         if (!s.hasFlag(kFlagUninstallSupport))
             patch.failTable("an uninstaller patch needs flags.uninstall_support = true");
@@ -455,6 +530,10 @@ void readArchive(Loader& L, Table t)
     if (L.project.volumeSize != 0 && L.project.volumeSize <= 4)
         t.fail("volume_size", "a volume must be larger than 4 bytes (0: no volumes)");
     s.volumeBaseName = t.text("volume_name", "DATA");
+    // The volume files are named on the build machine and found by that name on the target:
+    // a name of ASCII letters alone is the same on both.
+    if (std::any_of(s.volumeBaseName.begin(), s.volumeBaseName.end(), [](char c) { return c & 0x80; }))
+        t.fail("volume_name", "must be ASCII text (the volume files are named after it)");
     if (s.volumeBaseName.find_first_not_of(" \t\r\n") == std::string::npos)
         t.fail("volume_name", "must not be empty");
     s.firstVolumeNumber = static_cast<uint32_t>(t.integer("first_volume_number", kFirstVolumeNumber, 0, 0xFFFFFFFFll));
@@ -580,7 +659,7 @@ FileOptions readFileOptions(Table& t)
             t.fail("destination", "a font goes into the Fonts folder: its destination can only rename it");
     }
     if (t.has("time") && t.node("time")->is_string()) {
-        o.timeMode = t.text("time");
+        o.timeMode = t.path("time");
         if (o.timeMode != "source" && o.timeMode != "none")
             t.fail("time", "must be \"source\", \"none\" or a date and time");
     } else {
@@ -653,7 +732,7 @@ void readFiles(Loader& L, std::vector<Table> list)
     for (Table& t : list) {
         if (!t.has("source"))
             t.failTable("source is missing");
-        std::string source = t.text("source");
+        std::string source = t.path("source");
         FileOptions o = readFileOptions(t);
         // Without uninstall support the installer has no shared folder: the file would land in
         // whatever folder the installer was started from.
@@ -666,7 +745,7 @@ void readFiles(Loader& L, std::vector<Table> list)
         if (!fs::is_directory(root, ec)) {
             if (t.has("include") || t.has("exclude"))
                 t.fail(t.has("include") ? "include" : "exclude", "patterns need a folder as source");
-            std::string name = t.text("name", root.filename().string());
+            std::string name = t.has("name") ? t.text("name") : t.convertedFor("source", root.filename().string());
             if (name.empty())
                 t.fail("name", "must not be empty");
             L.project.files.push_back(storedFile(L, t, root, name, o, toBackslashes(o.destination)));
@@ -675,8 +754,8 @@ void readFiles(Loader& L, std::vector<Table> list)
         }
         if (t.has("name"))
             t.fail("name", "a folder source keeps its files' names");
-        std::vector<std::string> include = t.textList("include");
-        std::vector<std::string> exclude = t.textList("exclude");
+        std::vector<std::string> include = t.pathList("include");
+        std::vector<std::string> exclude = t.pathList("exclude");
         if (include.empty())
             include = {"**"};
         std::vector<std::string> found;
@@ -700,8 +779,8 @@ void readFiles(Loader& L, std::vector<Table> list)
         std::sort(found.begin(), found.end());   // the same order on every machine
         for (const std::string& rel : found) {
             size_t slash = rel.rfind('/');
-            std::string dirPart = slash == std::string::npos ? "" : rel.substr(0, slash);
-            std::string name = slash == std::string::npos ? rel : rel.substr(slash + 1);
+            std::string dirPart = t.convertedFor("source", slash == std::string::npos ? "" : rel.substr(0, slash));
+            std::string name = t.convertedFor("source", slash == std::string::npos ? rel : rel.substr(slash + 1));
             L.project.files.push_back(
                 storedFile(L, t, root / rel, name, o, folderDestination(o.destination, dirPart)));
         }
@@ -724,7 +803,7 @@ std::map<int, std::string> readMessageTable(Table t)
             t.fail(key, "the installer uses messages 0 to " + std::to_string(kMessageNumberCount - 1));
         if (!v.is_string())
             t.fail(key, "must be a text");
-        std::string text = v.as_string()->get();
+        std::string text = t.converted(key, v, v.as_string()->get());
         std::string problem = messageFormatProblem(number, text);
         if (!problem.empty())
             t.fail(key, problem);
@@ -733,6 +812,18 @@ std::map<int, std::string> readMessageTable(Table t)
     return out;
 }
 
+// The code page that the file's code_page key names (fallback without one).
+std::unique_ptr<CodePage> codePageOf(Table& t, int fallback)
+{
+    const int number = static_cast<int>(t.integer("code_page", fallback, 0, 65535));
+    try {
+        return std::make_unique<CodePage>(number);
+    } catch (const std::invalid_argument& e) {
+        t.fail("code_page", e.what());
+    }
+}
+
+// A language file; its texts go into its own code_page, else the project's.
 LanguageTexts readLanguageFile(Loader& L, Table& owner, const std::string& p)
 {
     bool ok = false;
@@ -742,7 +833,10 @@ LanguageTexts readLanguageFile(Loader& L, Table& owner, const std::string& p)
         owner.fail("languages", "cannot read language file \"" + p + "\"");
     std::string name = path.string();
     toml::table doc = parseToml(text, name);
-    Table t(doc, name, "");
+    TextSource source(name, text);
+    Table t(doc, source, "");
+    const std::unique_ptr<CodePage> codePage = codePageOf(t, owner.codePage().number());
+    source.codePage = codePage.get();
     LanguageTexts lang;
     lang.source = name;
     lang.name = t.text("name");
@@ -815,7 +909,10 @@ Project parseProject(const std::string& text, const std::string& name, const std
     project.spec.uninstallSubdir = "Uninstall";
     project.spec.uninstallerFileName = "Uninstall.exe";
     toml::table doc = parseToml(text, name);
-    Table top(doc, name, "");
+    TextSource source(name, text);
+    Table top(doc, source, "");
+    const std::unique_ptr<CodePage> codePage = codePageOf(top, CodePage::kDefault);
+    source.codePage = codePage.get();
     Loader L{name, fs::path(dir.empty() ? "." : dir), project, progress};
 
     if (!top.has("product"))
@@ -832,13 +929,13 @@ Project parseProject(const std::string& text, const std::string& name, const std
     readFiles(L, top.tables("files"));
     {
         Table build = top.sub("build");
-        project.output = build.text("output");
+        project.output = build.path("output");
         build.finish();
     }
 
     std::map<int, std::string> english = readMessageTable(top.sub("messages"));
     std::vector<LanguageTexts> added;
-    for (const std::string& p : top.textList("languages"))
+    for (const std::string& p : top.pathList("languages"))
         added.push_back(readLanguageFile(L, top, p));
     try {
         project.spec.languages = buildLanguageTable(english, added, project.warnings);

@@ -4,7 +4,9 @@ namespace {
 
 const char kProject[] = R"(# A quiv project. Build it with:  quiv build quiv.toml
 # Every key is described in docs/project-file.md; the ones shown here are the common ones.
-# Paths are relative to this file's folder.
+# Paths are relative to this file's folder. The file is UTF-8; the installer's texts are written
+# in the Windows code page code_page names (1252, Western European, unless set).
+# code_page = 1250                  # Central European
 
 [product]
 name = "My Product"                 # shown everywhere; the installer's title is "<name> Setup"

@@ -81,6 +81,21 @@ TEST_F(Workspace, BuildListExtractRoundTripIsByteExactAndReproducible)
     EXPECT_EQ(read("x/InstallDir/bin/app.exe"), std::string("MZ\0\1\2", 5));
 }
 
+// Texts and names beyond ASCII go into the installer in its code page; list and extract give
+// them back in UTF-8 when told the code page.
+TEST_F(Workspace, NamesBeyondAsciiComeBackInUtf8)
+{
+    write("files/\xC3\x9C" "bersicht/caf\xC3\xA9.txt", "x");
+    write("p.toml", "code_page = 1250\n[product]\nname = \"Kav\xC3\xA1rna \xC5\x99\"\n[[files]]\nsource = \"files\"\n");
+    ASSERT_EQ(build("out/a.exe"), 0) << err_.str();
+    ASSERT_EQ(run(runList, {path("out/a.exe"), "--code-page", "1250"}), 0) << err_.str();
+    EXPECT_NE(out_.str().find("Kav\xC3\xA1rna \xC5\x99"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("caf\xC3\xA9.txt -> \xC3\x9C" "bersicht\\"), std::string::npos) << out_.str();
+    ASSERT_EQ(run(runExtract, {path("out/a.exe"), path("x"), "--code-page", "1250"}), 0) << err_.str();
+    EXPECT_EQ(read("x/InstallDir/\xC3\x9C" "bersicht/caf\xC3\xA9.txt"), "x");
+    EXPECT_EQ(run(runList, {path("out/a.exe"), "--code-page", "932"}), 2);
+}
+
 TEST_F(Workspace, FastOptionOverridesTheProjectsCompression)
 {
     // Words in a pseudo-random order: the lazy and the optimal parse take different copies.

@@ -388,6 +388,10 @@ TEST(ProjectFile, ErrorsNameTheFileLineAndKey)
 {
     ProjectDir d;
     d.write("a.txt", "a");
+    d.write("bad.txt", "one\r\ntwo\r\nthree \xC5\x91\r\n");
+    d.write("latin1.txt", "caf\xE9\r\n");
+    d.write("dir/ok.txt", "x");
+    d.write("dir/sub/\xC5\x91.txt", "x");
     const std::string p = d.path("p.toml");
     struct Case { std::string toml; std::string expected; };
     const Case cases[] = {
@@ -440,9 +444,54 @@ TEST(ProjectFile, ErrorsNameTheFileLineAndKey)
         {"[product]\nname = \"\xc3\xa9\" \xe3\x81\x82\n", p + ":2: only ASCII characters"},
         {"a = \"\"\"x\\\n  \xce\x8d\"\"\"", p + ":2: after a line-ending backslash"},
         {"a = \"\"\"\\\xce\x8d\"\"\"", p + ":1: a backslash in a text must be followed"},
+        // Characters the code page cannot hold, on the line that holds them.
+        {"[product]\nname = \"X\"\nversion = \"1 \xC5\x91\"\n",
+         p + ":3: product.version: \"\xC5\x91\" (U+0151) cannot be written in code page 1252"},
+        {"[product]\nname = \"X\"\n[batch]\nat_end = \"\"\"\necho a\necho \xC5\x91\n\"\"\"\n",
+         p + ":6: batch.at_end: \"\xC5\x91\" (U+0151) cannot"},
+        {"[product]\nname = \"X\"\n[messages]\n11 = \"\\u20AC \\u0151\"\n", p + ":4: messages.11: \"\xC5\x91\" (U+0151)"},
+        {"[product]\nname = \"X\"\n[texts]\nlicence = \"bad.txt\"\n",
+         p + ":4: texts.licence: \"bad.txt\" line 3: \"\xC5\x91\" (U+0151) cannot be written in code page 1252"},
+        {"[product]\nname = \"X\"\n[texts]\nreadme = \"latin1.txt\"\n",
+         p + ":4: texts.readme: \"latin1.txt\" line 1: is not UTF-8 text"},
+        {"[product]\nname = \"X\"\n[[files]]\nsource = \"dir\"\n",
+         p + ":4: files[0].source: \"\xC5\x91\" (U+0151) cannot"},
+        {"code_page = 932\n[product]\nname = \"X\"\n",
+         p + ":1: code_page: code page 932 is not one of the single-byte Windows code pages"},
+        {"[product]\nname = \"X\"\n[archive]\nvolume_name = \"D\xC3\xA4TA\"\n",
+         p + ":4: archive.volume_name: must be ASCII text"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(errorOf(c.toml, d).substr(0, c.expected.size()), c.expected) << c.toml;
+}
+
+// The project is UTF-8; what the installer gets is in the code page: 1252 unless the project
+// names another, and per language file where one names its own.
+TEST(ProjectFile, TextsAndFileNamesAreWrittenInTheCodePage)
+{
+    ProjectDir d;
+    d.write("files/caf\xC3\xA9.txt", "x");
+    d.write("files/\xC3\x9C" "bersicht/na\xC3\xAFve.txt", "y");
+    d.write("licence.txt", "\xEF\xBB\xBFLizenz f\xC3\xBCr Caf\xC3\xA9 \xE2\x80\x93 na\xC3\xAFve\r\n");
+    d.write("de.toml", "name = \"Deutsch\"\n[messages]\n11 = \"Ordner w\xC3\xA4hlen\"\n");
+    d.write("cs.toml", "name = \"\xC4\x8C" "e\xC5\xA1tina\"\ncode_page = 1250\n[messages]\n11 = \"Vyberte slo\xC5\xBEku \xC5\x99\"\n");
+    d.write("p.toml", "languages = [\"de.toml\", \"cs.toml\"]\n[product]\nname = \"Caf\xC3\xA9 Cr\xC3\xA8me\"\n"
+                      "[texts]\nlicence = \"licence.txt\"\n[[files]]\nsource = \"files\"\ndestination = \"D\xC3\xA9j\xC3\xA0\\\\\"\n");
+    Project p = loadProject(d.path("p.toml"));
+    EXPECT_EQ(p.spec.productName, "Caf\xE9 Cr\xE8me");
+    ASSERT_EQ(p.spec.licenceTexts.size(), 1u);
+    EXPECT_EQ(p.spec.licenceTexts[0], "Lizenz f\xFCr Caf\xE9 \x96 na\xEFve\r\n");
+    ASSERT_EQ(p.files.size(), 2u);
+    EXPECT_EQ(p.files[0].name, "caf\xE9.txt");
+    EXPECT_EQ(p.files[1].name, "na\xEFve.txt");
+    EXPECT_EQ(p.files[1].destination, "D\xE9j\xE0\\\xDC" "bersicht\\");
+    ASSERT_EQ(p.spec.languages.size(), 3u);
+    EXPECT_EQ(p.spec.languages[1].messages[11], "Ordner w\xE4hlen");
+    EXPECT_EQ(p.spec.languages[2].name, "\xC8" "e\x9Atina");
+    EXPECT_EQ(p.spec.languages[2].messages[11], "Vyberte slo\x9Eku \xF8");
+
+    d.write("p.toml", "code_page = 1250\n[product]\nname = \"Slo\xC5\xBEka \xC5\x99\"\n");
+    EXPECT_EQ(loadProject(d.path("p.toml")).spec.productName, "Slo\x9Eka \xF8");
 }
 
 TEST(ProjectFile, GlobPatterns)

@@ -309,7 +309,7 @@ TEST_F(ExtractionTest, BlockThatDoesNotDecodeLeavesTheFolderAsItWas)
     for (const char* name : {"old1.txt", "old2.txt", "existing.txt", "sub/kept.txt"})
         writeText(target / name, std::string("before: ") + name);
     std::string big;
-    for (int i = 0; big.size() < 4000000; ++i)
+    for (long long i = 0; big.size() < 4000000; ++i)
         big += std::to_string(i * 7919 % 100000) + (i % 11 ? " " : "\r\n");
     auto file = [](const char* name, const std::string& data, const char* destination = "") {
         StoredFile f;

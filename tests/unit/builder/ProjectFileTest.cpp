@@ -340,7 +340,8 @@ TEST(ProjectFile, SourceTimeIsTheFilesModificationTime)
 }
 
 // What the check in front of the TOML library lets through: a byte-order mark, letters beyond
-// ASCII in comments and texts, a line-ending backslash followed by ASCII, a date and time.
+// ASCII in comments and texts (stored in the installer's code page, 1252 unless set), a
+// line-ending backslash followed by ASCII, a date and time.
 TEST(ProjectFile, TextsBeyondAsciiAreReadWhereTomlAllowsThem)
 {
     ProjectDir d;
@@ -348,7 +349,7 @@ TEST(ProjectFile, TextsBeyondAsciiAreReadWhereTomlAllowsThem)
     d.write("p.toml", "\xEF\xBB\xBF# Caf\xc3\xa9\n[product]\nname = \"\"\"Caf\xc3\xa9 \\\n   x\"\"\"\n"
                       "[[files]]\nsource = \"a.txt\"\ntime = 1979-05-27T07:32:00\n");
     Project p = loadProject(d.path("p.toml"));
-    EXPECT_EQ("Caf\xc3\xa9 x", p.spec.productName);
+    EXPECT_EQ("Caf\xe9 x", p.spec.productName);
     ASSERT_EQ(1u, p.files.size());
     EXPECT_EQ(1979, p.files[0].time.year);
     EXPECT_EQ(7, p.files[0].time.hour);

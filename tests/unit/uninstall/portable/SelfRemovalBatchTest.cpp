@@ -1,0 +1,24 @@
+#include "uninstall/portable/SelfRemovalBatch.h"
+
+#include <gtest/gtest.h>
+
+TEST(SelfRemovalBatch, LoopThenTheDirectoriesThenItself)
+{
+    EXPECT_STREQ(":Repeat\r\n"
+                 "del \"C:\\App\\Uninst\\setup.exe\"\r\n"
+                 "if exist \"C:\\App\\Uninst\\setup.exe\" goto Repeat\r\n"
+                 "rd \"C:\\App\\Uninst\"\r\n"
+                 "rd \"C:\\App\"\r\n"
+                 "del \"C:\\Temp\\qsx1.bat\"\r\n",
+                 selfRemovalBatch("C:\\App\\Uninst\\setup.exe", "C:\\App", "Uninst", "C:\\Temp\\qsx1.bat").CStr());
+}
+
+TEST(SelfRemovalBatch, WithoutASubdirectoryOneDirectoryLineAndBlanksQuoted)
+{
+    EXPECT_STREQ(":Repeat\r\n"
+                 "del \"C:\\My App\\Un.exe\"\r\n"
+                 "if exist \"C:\\My App\\Un.exe\" goto Repeat\r\n"
+                 "rd \"C:\\My App\"\r\n"
+                 "del \"C:\\Users\\A B\\Temp\\q.bat\"\r\n",
+                 selfRemovalBatch("C:\\My App\\Un.exe", "C:\\My App", "", "C:\\Users\\A B\\Temp\\q.bat").CStr());
+}

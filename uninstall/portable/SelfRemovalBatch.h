@@ -1,0 +1,12 @@
+#pragma once
+// The batch text that removes the uninstaller after it has ended.
+
+#include "core/String.h"
+
+// The lines, each ending in CR LF: ":Repeat", "del" and "if exist ... goto Repeat" with the
+// quoted program path (the loop runs until the ended program's file can be deleted); "rd"
+// of the quoted uninstaller directory join(installDir, uninstallSubdir) when uninstallSubdir
+// is not empty; "rd" of the quoted installDir; last, "del" of the quoted batchPath, the
+// batch file itself. "rd" removes only empty directories.
+String selfRemovalBatch(const String& programPath, const String& installDir, const String& uninstallSubdir,
+                        const String& batchPath);

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr char kBackgroundFileName[] = "Installer Background.BMP";
-
 bool flag(int bit)
 {
     return installerState().productFlag(bit);
@@ -65,7 +63,7 @@ void saveUninstallerBackground(InstallTexts& texts)
 {
     if (!flag(kFlagUninstallerBackground) || !backgroundBitmap().loaded())
         return;
-    const String path = joinPath(uninstallerDirectory(), kBackgroundFileName);
+    const String path = joinPath(uninstallerDirectory(), kUninstallerBackgroundFileName);
     if (SaveBitmapFile(path.CStr()))
         texts.addUninstallEntry(path, UninstallEntryKind::File);
 }

@@ -10,6 +10,7 @@
 #include "platform/ProcessPaths.h"
 #include "platform/SystemLibrary.h"
 #include "platform/Win32.h"
+#include "uninstall/SelfRemoval.h"
 #include "uninstall/UninstallDriver.h"
 
 #include <ole2.h>
@@ -45,9 +46,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandTail, int)
     applyOptions(options, state);
 
     if (state.uninstallMode) {
-        // The uninstaller removes itself only after an uninstallation that went through; that
-        // step comes with the uninstaller's own removal.
-        runUninstall(options.uninstallName);
+        // The uninstaller removes itself only after an uninstallation that went through.
+        if (runUninstall(options.uninstallName))
+            removeSelf();
         exitProgram();
     }
     runInstallation(options.runAfterProgram);

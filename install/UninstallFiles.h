@@ -10,6 +10,8 @@
 constexpr char kUninstallFileName[] = "Uninstall.DAT";
 // The name of the install log in the uninstaller directory.
 constexpr char kInstallLogFileName[] = "Install.LOG";
+// The background bitmap saved for the uninstaller, in the uninstaller directory.
+constexpr char kUninstallerBackgroundFileName[] = "Installer Background.BMP";
 
 // Writes text as the file path (replacing it; up to 10 attempts). True when written; on
 // failure texts.errors gains "<failureOpening> <path>\r\n<the system's text>\r\n".

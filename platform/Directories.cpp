@@ -14,19 +14,6 @@ bool isDotEntry(const String& name)
     return name.Equals(".") || name.Equals("..");
 }
 
-// The full, canonical form of path (".", ".." and doubled separators resolved), without
-// trailing backslashes; empty when the system cannot make one.
-String fullPathWithoutTrailingBackslashes(const String& path)
-{
-    char buffer[MAX_PATH * 2];
-    DWORD n = GetFullPathNameA(path.CStr(), sizeof buffer, buffer, nullptr);
-    if (n == 0 || n >= sizeof buffer)
-        return String();
-    while (n > 0 && buffer[n - 1] == '\\')
-        --n;
-    return String(buffer, static_cast<int>(n));
-}
-
 // "C:" or "\\server\share" (or less): the root of a drive or a network share.
 bool isRoot(const String& full)
 {
@@ -45,7 +32,7 @@ bool isRoot(const String& full)
 // Whether full (canonical, no trailing backslash) is the Windows directory or holds it.
 bool holdsWindowsDirectory(const String& full)
 {
-    String windows = fullPathWithoutTrailingBackslashes(windowsDir());
+    String windows = fullPath(windowsDir());
     if (windows.IsEmpty())
         return false;
     if (sameDirectory(full, windows))
@@ -123,7 +110,7 @@ bool isProtectedTree(const String& path)
     initPlatformPaths();
     if (path.Length() <= 3 || sameDirectory(path, windowsDir()))
         return true;
-    String full = fullPathWithoutTrailingBackslashes(path);
+    String full = fullPath(path);
     return full.IsEmpty() || isRoot(full) || holdsWindowsDirectory(full);
 }
 

@@ -33,6 +33,19 @@ String shortPath(const String& path)
     return result;
 }
 
+String fullPath(const String& path)
+{
+    char full[MAX_PATH * 2];
+    DWORD n = GetFullPathNameA(path.CStr(), sizeof full, full, nullptr);
+    if (n == 0 || n >= sizeof full)
+        return String();
+    char longer[MAX_PATH * 2];
+    const DWORD m = GetLongPathNameA(full, longer, sizeof longer);
+    String result = (m > 0 && m < sizeof longer) ? String(longer, static_cast<int>(m)) : String(full, static_cast<int>(n));
+    result.TrimTrailing('\\');
+    return result;
+}
+
 bool expandEnvironment(String& text)
 {
     String expanded;

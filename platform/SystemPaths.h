@@ -6,6 +6,10 @@
 
 // The short (8.3) form of path; path itself when the system has none.
 String shortPath(const String& path);
+// The full form of path: absolute, "." and ".." and doubled separators resolved, short names
+// replaced by long ones when the path exists, without trailing backslashes; empty when the
+// system cannot make one.
+String fullPath(const String& path);
 // Expands the %variables% of text in place. False, text unchanged, when the expansion fails
 // or would exceed 32000 bytes.
 bool expandEnvironment(String& text);

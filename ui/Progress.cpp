@@ -120,9 +120,14 @@ bool SetStatus(const char* format, ...)
     return pumpMessages();
 }
 
-bool SetStatusText(int number)
+void MarkStatusTime()
 {
     statusTime = GetTickCount();
+}
+
+bool SetStatusText(int number)
+{
+    MarkStatusTime();
     showStatus(message(number));
     return pumpMessages();
 }

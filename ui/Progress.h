@@ -14,6 +14,8 @@ void CloseProgress();
 bool SetStatus(const char* format, ...);
 // Shows language text number as the status line and remembers when (see HoldStatus).
 bool SetStatusText(int number);
+// Remembers now as the time of the status line, as SetStatusText does, keeping its text.
+void MarkStatusTime();
 // Moves the bar to percent (0..100) and pumps messages.
 bool SetProgress(int percent);
 // SetStatusText(number), then SetProgress(percent); true when either saw a close request.

@@ -113,16 +113,6 @@ TEST(Startup, OnlyTheFirstNineteenAtomsAreExamined)
     EXPECT_EQ(std::string(usageText("Illegal command line atom:\nab", "qsx.exe").CStr()), box->MessageText());
 }
 
-TEST(Startup, UninstallSaysItIsNotAvailableAndFails)
-{
-    // Also in automatic mode: the answer is a box, never a silent success.
-    WineRunResult r = RunInWine(kQsx, {"/a", "/u:SomeProduct"}, withRules({"caption \"Error\" -> press \"OK\""}));
-    EXPECT_EQ(1, r.exitCode) << r.Transcript();
-    ASSERT_EQ(1u, r.windows.size()) << r.Transcript();
-    EXPECT_NE(std::string::npos, r.windows[0].MessageText().find("not available")) << r.Transcript();
-    EXPECT_NE(std::string::npos, r.windows[0].MessageText().find("SomeProduct")) << r.Transcript();
-}
-
 TEST(Startup, DamagedArchiveShowsTheBuiltInCorruptText)
 {
     char folder[] = "/tmp/qsx-startup-XXXXXX";

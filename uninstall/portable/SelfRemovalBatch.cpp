@@ -3,13 +3,14 @@
 #include "platform/portable/PathText.h"
 
 String selfRemovalBatch(const String& programPath, const String& installDir, const String& uninstallSubdir,
-                        const String& batchPath)
+                        bool keepInstallDir, const String& batchPath)
 {
     String text;
     text.Format(":Repeat\r\ndel \"%s\"\r\nif exist \"%s\" goto Repeat\r\n", programPath.CStr(), programPath.CStr());
     if (!uninstallSubdir.IsEmpty())
         text.AppendFormat("rd \"%s\"\r\n", joinPath(installDir, uninstallSubdir).CStr());
-    text.AppendFormat("rd \"%s\"\r\n", installDir.CStr());
+    if (!keepInstallDir)
+        text.AppendFormat("rd \"%s\"\r\n", installDir.CStr());
     text.AppendFormat("del \"%s\"\r\n", batchPath.CStr());
     return text;
 }

@@ -6,7 +6,7 @@
 // The lines, each ending in CR LF: ":Repeat", "del" and "if exist ... goto Repeat" with the
 // quoted program path (the loop runs until the ended program's file can be deleted); "rd"
 // of the quoted uninstaller directory join(installDir, uninstallSubdir) when uninstallSubdir
-// is not empty; "rd" of the quoted installDir; last, "del" of the quoted batchPath, the
-// batch file itself. "rd" removes only empty directories.
+// is not empty; "rd" of the quoted installDir unless keepInstallDir; last, "del" of the
+// quoted batchPath, the batch file itself. "rd" removes only empty directories.
 String selfRemovalBatch(const String& programPath, const String& installDir, const String& uninstallSubdir,
-                        const String& batchPath);
+                        bool keepInstallDir, const String& batchPath);

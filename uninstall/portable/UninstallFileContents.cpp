@@ -69,7 +69,7 @@ void readItems(const String& list, Vector<UninstallItem>& items)
         if (item.kind != UninstallEntryKind::File)
             line.DropFirst(1);
         item.path = static_cast<String&&>(line);
-        items.Append(item);
+        items.Append(static_cast<UninstallItem&&>(item));
     }
 }
 
@@ -88,23 +88,23 @@ void readMessages(const String& section, Vector<UninstallMessage>& messages)
         while (!lines.atEnd() && lines.next() != '~')
             lines.takeWithLineEnd(message.text);
         message.text.TrimRight(" \r\n\t");
-        messages.Append(message);
+        messages.Append(static_cast<UninstallMessage&&>(message));
     }
 }
 
-void readAssociations(const String& section, Vector<FileAssociation>& associations)
+void readAssociations(const String& section, Vector<RecordedAssociation>& associations)
 {
     Lines lines(section);
     String line;
     for (int n = 0; n < kUninstallAssociationLines && lines.take(line); ++n) {
         if (line.IsEmpty())
             continue;
-        FileAssociation record;
+        RecordedAssociation record;
         cutField(line, record.extension);
         cutField(line, record.fileType);
         record.verb = static_cast<String&&>(line);
         if (!isBlankText(record.extension) && !isBlankText(record.fileType) && !isBlankText(record.verb))
-            associations.Append(record);
+            associations.Append(static_cast<RecordedAssociation&&>(record));
     }
 }
 

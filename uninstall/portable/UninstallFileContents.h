@@ -3,7 +3,6 @@
 // install/portable/UninstallFileText.h): the items to remove, the message texts it shows and
 // the file associations to undo.
 
-#include "archive/portable/FileAssociation.h"
 #include "core/String.h"
 #include "core/Vector.h"
 #include "install/portable/InstallTexts.h"
@@ -13,6 +12,13 @@
 struct UninstallItem {
     UninstallEntryKind kind = UninstallEntryKind::File;
     String path; // without its "~" or "!"
+};
+
+// One file association the installation made or changed: extension -> file type -> verb.
+struct RecordedAssociation {
+    String extension; // a key below HKEY_CLASSES_ROOT, such as .txt
+    String fileType;  // the file-type key below HKEY_CLASSES_ROOT
+    String verb;      // a key below <fileType>\shell
 };
 
 // One numbered message text (1..1000).
@@ -28,7 +34,7 @@ constexpr int kUninstallAssociationLines = 500;
 struct UninstallFileContents {
     Vector<UninstallItem> items;            // in file order, empty lines left out
     Vector<UninstallMessage> messages;      // in file order; a later one may repeat a number
-    Vector<FileAssociation> associations;   // extension, fileType and verb set, none blank
+    Vector<RecordedAssociation> associations; // in file order, no field blank
 
     // The highest message number; 0 when there are none.
     int highestMessage() const;

@@ -10,7 +10,7 @@ TEST(SelfRemovalBatch, LoopThenTheDirectoriesThenItself)
                  "rd \"C:\\App\\Uninst\"\r\n"
                  "rd \"C:\\App\"\r\n"
                  "del \"C:\\Temp\\qsx1.bat\"\r\n",
-                 selfRemovalBatch("C:\\App\\Uninst\\setup.exe", "C:\\App", "Uninst", "C:\\Temp\\qsx1.bat").CStr());
+                 selfRemovalBatch("C:\\App\\Uninst\\setup.exe", "C:\\App", "Uninst", false, "C:\\Temp\\qsx1.bat").CStr());
 }
 
 TEST(SelfRemovalBatch, WithoutASubdirectoryOneDirectoryLineAndBlanksQuoted)
@@ -20,5 +20,15 @@ TEST(SelfRemovalBatch, WithoutASubdirectoryOneDirectoryLineAndBlanksQuoted)
                  "if exist \"C:\\My App\\Un.exe\" goto Repeat\r\n"
                  "rd \"C:\\My App\"\r\n"
                  "del \"C:\\Users\\A B\\Temp\\q.bat\"\r\n",
-                 selfRemovalBatch("C:\\My App\\Un.exe", "C:\\My App", "", "C:\\Users\\A B\\Temp\\q.bat").CStr());
+                 selfRemovalBatch("C:\\My App\\Un.exe", "C:\\My App", "", false, "C:\\Users\\A B\\Temp\\q.bat").CStr());
+}
+
+TEST(SelfRemovalBatch, AnInstallationDirectoryThatMustStayGetsNoDirectoryLine)
+{
+    EXPECT_STREQ(":Repeat\r\n"
+                 "del \"C:\\Docs\\Un\\u.exe\"\r\n"
+                 "if exist \"C:\\Docs\\Un\\u.exe\" goto Repeat\r\n"
+                 "rd \"C:\\Docs\\Un\"\r\n"
+                 "del \"C:\\T\\q.bat\"\r\n",
+                 selfRemovalBatch("C:\\Docs\\Un\\u.exe", "C:\\Docs", "Un", true, "C:\\T\\q.bat").CStr());
 }

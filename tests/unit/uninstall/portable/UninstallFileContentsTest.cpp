@@ -33,7 +33,7 @@ std::string messages(const UninstallFileContents& c)
 std::string associations(const UninstallFileContents& c)
 {
     std::string out;
-    for (const FileAssociation& a : c.associations)
+    for (const RecordedAssociation& a : c.associations)
         out += std::string(a.extension.CStr()) + "|" + a.fileType.CStr() + "|" + a.verb.CStr() + "\n";
     return out;
 }

@@ -114,10 +114,10 @@ void readRecordSettings(UninstallRun& run)
     BackgroundSettings& look = backgroundSettings();
     state.windowTitle = recordText(run, "DisplayTitle");
     look.titleColor = static_cast<uint32_t>(run.record.getInt("TitleColor", static_cast<int>(look.titleColor)));
-    look.titleShadow = run.record.getBool("TitleShadow", true) ? 1 : 0;
+    look.titleShadow = run.record.getInt("TitleShadow", 1) != 0 ? 1 : 0;
     look.topColor = static_cast<uint32_t>(run.record.getInt("TopColor", static_cast<int>(look.topColor)));
     look.bottomColor = static_cast<uint32_t>(run.record.getInt("BottomColor", 0));
-    look.monoColor = run.record.getBool("MonoColor", true);
+    look.monoColor = run.record.getInt("MonoColor", 1) != 0;
     look.bitmapSize = run.record.getInt("BitmapSize", 0);
     productSettings().uninstallSubdir = recordText(run, "UninstallSubdir");
     run.uninstallDir = joinPath(state.installDir, productSettings().uninstallSubdir);

@@ -7,6 +7,7 @@ namespace {
 
 typedef HRESULT(WINAPI* LoadTypeLibFunction)(LPCOLESTR, ITypeLib**);
 typedef HRESULT(WINAPI* RegisterTypeLibFunction)(ITypeLib*, LPCOLESTR, LPCOLESTR);
+typedef HRESULT(WINAPI* UnRegisterTypeLibFunction)(REFGUID, WORD, WORD, LCID, SYSKIND);
 
 // The failure of a call that never reached the library function.
 HRESULT lastErrorResult()
@@ -53,4 +54,24 @@ HRESULT registerTypeLibrary(const String& path)
     WCHAR wide[MAX_PATH];
     toWidePath(path, wide);
     return registerLibrary(library.get(), wide, nullptr);
+}
+
+HRESULT unregisterTypeLibrary(const String& path)
+{
+    ComPointer<ITypeLib> library;
+    HRESULT result = loadTypeLibrary(path, library);
+    if (FAILED(result))
+        return result;
+    const UnRegisterTypeLibFunction unregisterLibrary =
+        systemFunction<UnRegisterTypeLibFunction>(oleAutomationLibrary(), "UnRegisterTypeLib");
+    if (!unregisterLibrary)
+        return lastErrorResult();
+    TLIBATTR* attributes = nullptr;
+    result = library->GetLibAttr(&attributes);
+    if (FAILED(result))
+        return result;
+    result = unregisterLibrary(attributes->guid, attributes->wMajorVerNum, attributes->wMinorVerNum,
+                               attributes->lcid, attributes->syskind);
+    library->ReleaseTLibAttr(attributes);
+    return result;
 }

@@ -23,3 +23,8 @@ HRESULT loadTypeLibrary(const String& path, ComPointer<ITypeLib>& library);
 // library, the path and no help directory; the library is released again. The first failing
 // result, else that of RegisterTypeLib (S_OK or another success code).
 HRESULT registerTypeLibrary(const String& path);
+
+// Unregisters the type library held by path: loadTypeLibrary, then "UnRegisterTypeLib" with
+// the library's identifier, version, locale and system kind; the library is released again.
+// The first failing result, else that of UnRegisterTypeLib.
+HRESULT unregisterTypeLibrary(const String& path);

@@ -10,8 +10,12 @@
 #include "archive/portable/Language.h"
 #include "archive/portable/ProductSettings.h"
 #include "archive/portable/SettingsReader.h"
+#include "install/AutoexecPath.h"
+#include "install/EnvironmentBatch.h"
 #include "install/FileOperations.h"
+#include "install/Fonts.h"
 #include "install/PathVariables.h"
+#include "install/SharedCounts.h"
 #include "install/UninstallFiles.h"
 #include "install/portable/FolderLookup.h"
 #include "install/portable/UninstallFileText.h"
@@ -24,8 +28,11 @@
 #include "ui/BackgroundSettings.h"
 #include "ui/BackgroundWindow.h"
 #include "ui/Progress.h"
+#include "uninstall/AssociationRestore.h"
+#include "uninstall/FontRemoval.h"
 #include "uninstall/InstallTreeRemoval.h"
 #include "uninstall/ProductKeyRemoval.h"
+#include "uninstall/SharedFileRelease.h"
 #include "uninstall/portable/DirectoryClimb.h"
 #include "uninstall/portable/UninstallFileContents.h"
 
@@ -42,8 +49,10 @@ enum : int {
     kMsgConfirm = 53,
     kMsgConfirmCaption = 55,
     kMsgNotDeleted = 58,
+    kMsgRemovingFonts = 67,
     kMsgRemovingLog = 68,
     kMsgRemovingKeys = 69,
+    kMsgRestoringAssociations = 70,
 };
 
 constexpr int kStageHoldMs = 500;
@@ -70,6 +79,46 @@ bool flag(int bit)
 String recordText(UninstallRun& run, const char* name)
 {
     return run.record.getString(name, String());
+}
+
+// Runs the batch text of the entry's value (nothing when it is blank) in directory, then
+// deletes the value, so that a later attempt does not run it again.
+void runEntryBatch(UninstallRun& run, const char* value, const String& directory, int waitFlag)
+{
+    const String batch = recordText(run, value);
+    if (!batch.IsEmpty())
+        RunBatch(directory, false, flag(waitFlag), batch);
+    run.record.deleteValue(value);
+}
+
+void restoreProductAssociations(UninstallRun& run)
+{
+    if (run.data.associations.IsEmpty())
+        return;
+    Step(kMsgRestoringAssociations, 1);
+    restoreAssociations(run.data.associations, installerState().productName);
+    HoldStatus(kStageHoldMs);
+}
+
+void removeProductFonts(UninstallRun& run)
+{
+    if (run.productFonts.IsEmpty())
+        return;
+    Step(kMsgRemovingFonts, 5);
+    const bool removed = removeFonts(run.productFonts, HKEY_LOCAL_MACHINE, fontsKeyPath(), specialFolders().fontDir());
+    run.record.setString("ProductFonts", String(), RegistryKey::deleteIfEmpty);
+    if (removed)
+        SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
+    HoldStatus(kStageHoldMs);
+}
+
+// The shared files' counts go down, and the value with them: a later attempt (after a file
+// that could not be deleted) must not lower them a second time.
+void releaseProductSharedFiles(UninstallRun& run)
+{
+    String shared = recordText(run, "SharedFiles");
+    if (!shared.IsEmpty() && releaseSharedFiles(shared, run.problems, HKEY_LOCAL_MACHINE, kSharedDllsKeyPath))
+        run.record.deleteValue("SharedFiles");
 }
 
 // Removes directories for the climbs, showing none of them.
@@ -228,10 +277,19 @@ void removeProductKeys(UninstallRun& run)
     HoldStatus(kStageHoldMs);
 }
 
-// After a complete uninstallation: Uninstall.DAT and the uninstall entry go.
-void removeRecords(UninstallRun& run, const String& name)
+// After a complete uninstallation: Uninstall.DAT, the PATH line, the second batch (run in
+// the root of the installation's drive, as the installation folder is gone) and the uninstall
+// entry.
+void finishRecords(UninstallRun& run, const String& name)
 {
+    const InstallerState& state = installerState();
     DeleteFile(joinPath(run.uninstallDir, kUninstallFileName), 0);
+    if (flag(kFlagAddToPath)) {
+        const String failure = ChangeAutoexecPath(false);
+        if (!state.automaticMode && !failure.IsEmpty())
+            errorBox("%s", failure.CStr());
+    }
+    runEntryBatch(run, "UninstallBatch2", driveRoot(state.installDir), kFlagWaitUninstallBatch2);
     run.record.closeAll();
     RegistryKey().deleteSoftwareKey(kUninstallKeyParent, name.CStr(), false);
 }
@@ -266,12 +324,16 @@ bool runUninstall(const String& name)
 
     OpenProgress();
     productSettings().sharedPath = recordText(run, "SharedPath");
+    runEntryBatch(run, "UninstallBatch1", installerState().installDir, kFlagWaitUninstallBatch1);
+    restoreProductAssociations(run);
+    removeProductFonts(run);
     removeItems(run);
     removeCreatedDirectories(run);
     HoldStatus(kStageHoldMs);
     Step(kMsgRemovingLog, 90);
     rewriteRecords(run);
     removeStartMenuFolder(run);
+    releaseProductSharedFiles(run);
     removeDirectory(productSettings().sharedPath);
     HoldStatus(kStageHoldMs);
     Step(kMsgRemovingKeys, 95);
@@ -279,7 +341,7 @@ bool runUninstall(const String& name)
     if (flag(kFlagUninstallWholeTree))
         removeInstallTree(installerState().installDir);
     if (run.problems.IsEmpty())
-        removeRecords(run, name);
+        finishRecords(run, name);
 
     run.record.closeAll();
     CloseProgress();

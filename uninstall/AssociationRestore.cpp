@@ -45,9 +45,14 @@ void restoreAssociation(const RecordedAssociation& association, const String& ba
     if (key.open(root, association.fileType.CStr(), RegistryKey::openOnly) == RegistryKey::openFailed)
         return;
     restoreBackup(key, backupName);
+    // Like the verb, the icon key goes unless its value was restored: the installation made it
+    // (or set it to the value it had), and a key left behind would keep a file type made from
+    // nothing, and its extension, registered with an icon of the removed product.
     if (key.openSubkey("DefaultIcon", RegistryKey::openOnly) != RegistryKey::openFailed) {
-        restoreBackup(key, backupName);
+        const bool iconRestored = restoreBackup(key, backupName);
         key.close();
+        if (!iconRestored)
+            key.deleteSubkey("DefaultIcon");
     }
     if (key.openSubkey("shell", RegistryKey::openOnly) != RegistryKey::openFailed) {
         restoreBackup(key, backupName);

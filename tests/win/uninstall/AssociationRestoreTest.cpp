@@ -95,16 +95,24 @@ TEST_F(AssociationRestoreTest, AReplacedAssociationGetsItsValuesBack)
     EXPECT_EQ("Quiv.Old", value(".qold"));
 }
 
-TEST_F(AssociationRestoreTest, AnIconKeyKeepsTheFileTypeAndABlankBackupIsNone)
+TEST_F(AssociationRestoreTest, AnIconKeyGoesUnlessItsValueCameBackAndABlankBackupIsNone)
 {
+    // Made from nothing with an icon: everything goes, the icon key too.
     set(".qicon", "", "Quiv.Icon");
-    set(".qicon", kBackup, "  \t");
+    set(".qicon", kBackup, "  \t");  // blank: no backup
     set("Quiv.Icon\\DefaultIcon", "", "app.exe,0");
     set("Quiv.Icon\\shell\\open\\command", "", "app.exe");
     restore(".qicon", "Quiv.Icon", "open");
-    EXPECT_TRUE(scratch.KeyExists("Quiv.Icon\\DefaultIcon"));
-    EXPECT_FALSE(scratch.KeyExists("Quiv.Icon\\shell"));
-    EXPECT_EQ("Quiv.Icon", value(".qicon"));  // not restored: its backup was blank
+    EXPECT_FALSE(scratch.KeyExists("Quiv.Icon"));
+    EXPECT_FALSE(scratch.KeyExists(".qicon"));
+
+    // An icon key whose old value came back keeps the file type.
+    set("Quiv.Kept\\DefaultIcon", "", "app.exe,0");
+    set("Quiv.Kept\\DefaultIcon", kBackup, "old.exe,2");
+    set("Quiv.Kept\\shell\\open\\command", "", "app.exe");
+    restore(".qkept", "Quiv.Kept", "open");
+    EXPECT_EQ("old.exe,2", value("Quiv.Kept\\DefaultIcon"));
+    EXPECT_FALSE(scratch.KeyExists("Quiv.Kept\\shell"));
 }
 
 TEST_F(AssociationRestoreTest, AMissingFileTypeLeavesEverything)

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,22 +153,66 @@ std::vector<uint8_t> solidBitmap(uint8_t b, uint8_t g, uint8_t r)
 
 // ---------------------------------------------------------------- the round trip
 
-// One product is installed and uninstalled as its entry says; the prefix is as it was before
-// the installation.
+// The association the round trip's product replaces: a file type of its own with a command.
+const char kOldAssociation[] =
+    "REGEDIT4\r\n\r\n"
+    "[HKEY_CLASSES_ROOT\\.quivold]\r\n@=\"QuivOld.File\"\r\n\r\n"
+    "[HKEY_CLASSES_ROOT\\QuivOld.File]\r\n@=\"Old file\"\r\n\r\n"
+    "[HKEY_CLASSES_ROOT\\QuivOld.File\\shell\\open\\command]\r\n@=\"old.exe \\\"%1\\\"\"\r\n\r\n";
+
+// The test's fixtures: the COM server, the type library (tests/fixtures) and a TrueType font of
+// a Debian package (tools/install-deps).
+const char kFontFile[] = "/usr/share/fonts/truetype/anonymous-pro/Anonymous Pro.ttf";
+
+bool roundTripFixturesBuilt()
+{
+    for (const char* f : {"qsx.exe", "tests/fixtures/comserver.dll", "tests/fixtures/QuivProbe.tlb"})
+        if (!fs::exists(Win64File(f)))
+            return false;
+    return fs::exists(kFontFile);
+}
+
+// The batches' record in the user's temporary folder (a Linux path).
+fs::path batchRecord()
+{
+    return fs::path(WineDriveC()) / temporaryFolder() / "quiv-roundtrip-batches.txt";
+}
+
+// A folder of the user's "Shell Folders" key ("Programs", "Desktop"): a Windows path.
+std::string shellFolder(const char* name)
+{
+    const std::vector<std::string> lines =
+        WineOutputLines("C:\\windows\\system32\\reg.exe",
+                        {"query", "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "/v", name});
+    for (const std::string& line : lines) {
+        const size_t at = line.find("REG_SZ    ");
+        if (at != std::string::npos)
+            return line.substr(at + 10);
+    }
+    return "C:\\<no folder>";
+}
+
+// One product with every installation feature is installed and uninstalled as its entry says;
+// the prefix is as it was before the installation, but for the differences named here.
 class UninstallRoundTrip : public testing::Test {
 protected:
     static constexpr const char* kDir = "C:\\Quiv Round Trip";
+    static constexpr const char* kAutoexec = "REM quiv round trip\r\n";
 
     static void SetUpTestSuite()
     {
-        if (!engineBuilt())
+        if (!roundTripFixturesBuilt())
             return;
         folder_ = newTestFolder("roundtrip");
         cleanUp();
+        ImportRegistry(kOldAssociation, folder_.string());
+        // The boot drive's start-up batch file, into which the installation writes its PATH line.
+        writeText(onDriveC("C:\\autoexec.bat"), kAutoexec);
         writeText(folder_ / "product" / "top.txt", "top\n");
         writeText(folder_ / "product" / "Data" / "data.txt", "data\n");
         writeText(folder_ / "product" / "Data" / "Cache" / "cache.txt", "cache\n");
         writeText(folder_ / "product" / "Docs" / "readme.txt", "readme\n");
+        writeText(folder_ / "shared.dll", "shared\n");
         const fs::path setup = buildFromProject(folder_, project());
 
         before_ = PrefixSnapshot::Take();
@@ -182,25 +227,63 @@ protected:
                                   shots_);
         gone_ = waitUntilGone(onDriveC(command_.program));
         after_ = PrefixSnapshot::Take();
+        batches_ = readText(batchRecord().string());
     }
 
     static std::string project()
     {
         return "[product]\nname = \"Quiv Round Trip\"\nversion = \"1.0\"\npublisher = \"Quiv Tests\"\n"
+               "start_menu_folder = \"yes\"\ndesktop_folder = \"Quiv Round Trip\"\n"
                "registry_key = \"Quiv Tests\\\\Round Trip\"\n\n"
-               "[flags]\nuninstall_support = true\n\n"
+               "[flags]\nuninstall_support = true\nuninstaller_start_menu_shortcut = true\nadd_to_path = true\n"
+               "wait_uninstall_batch_1 = true\nwait_uninstall_batch_2 = true\n\n"
                "[appearance]\ntop_color = \"#C04000\"\nbottom_color = \"#C04000\"\n\n"
+               "[batch]\nuninstall_first = 'echo first %InstallDir%> \"%TEMP%\\quiv-roundtrip-batches.txt\"'\n"
+               "uninstall_second = 'echo second %InstallDir%>> \"%TEMP%\\quiv-roundtrip-batches.txt\"'\n\n"
                "[uninstall]\nkey_name = \"QuivRoundTrip\"\nsubdirectory = \"Uninstall Data\"\n\n"
                "[[uninstall.value]]\nname = \"HelpLink\"\nvalue = \"https://example.invalid/help\"\n\n"
-               "[[files]]\nsource = \"product\"\n";
+               "[[files]]\nsource = \"product\"\nexclude = [\"top.txt\"]\n\n"
+               "[[files]]\nsource = \"product/top.txt\"\n[files.shortcut]\ntitle = \"Top\"\ndesktop = true\n\n"
+               "[[files]]\nsource = \"shared.dll\"\nname = \"quivrt_shared.dll\"\nkind = \"shared\"\n\n"
+               "[[files]]\nsource = '" + Win64File("tests/fixtures/comserver.dll") + "'\nname = \"quivrt_com.dll\"\n"
+               "kind = \"com_server\"\n\n"
+               "[[files]]\nsource = '" + Win64File("tests/fixtures/QuivProbe.tlb") + "'\nname = \"quivrt_probe.tlb\"\n"
+               "kind = \"type_library\"\n\n"
+               "[[files]]\nsource = '" + std::string(kFontFile) + "'\nkind = \"font\"\n"
+               "font_title = \"Anonymous Pro (TrueType)\"\n\n"
+               "[[association]]\nextension = \"quivrt\"\nfile_type = \"QuivRoundTrip.File\"\n"
+               "description = \"Round trip file\"\nverb_text = \"&Open\"\ncommand = 'notepad.exe \"%1\"'\n"
+               "icon = '%InstallDir%\\top.txt,0'\n\n"
+               "[[association]]\nextension = \".quivold\"\nverb = \"open\"\n"
+               "command = '\"%InstallDir%\\top.txt\" \"%1\"'\n";
     }
 
     // Whatever an earlier run (one that failed) left.
     static void cleanUp()
     {
         fs::remove_all(onDriveC(kDir));
+        fs::remove(batchRecord());
+        for (const char* file : {"C:\\windows\\system32\\quivrt_com.dll", "C:\\windows\\system32\\quivrt_probe.tlb",
+                                 "C:\\windows\\Fonts\\Anonymous Pro.ttf"})
+            fs::remove(onDriveC(file));
         fs::remove_all(onDriveC("C:\\Program Files\\Common Files\\Quiv Tests"));
-        DeleteRegistryKey(std::string(kUninstallKey) + "QuivRoundTrip");
+        fs::remove_all(onDriveC(shellFolder("Programs") + "\\Quiv Tests"));
+        fs::remove_all(onDriveC(shellFolder("Desktop") + "\\Quiv Round Trip"));
+        const std::string counts = "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs]\r\n";
+        ImportRegistry("REGEDIT4\r\n\r\n"
+                       "[-HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuivRoundTrip]\r\n"
+                       "[-HKEY_LOCAL_MACHINE\\Software\\Quiv Tests]\r\n[-HKEY_CURRENT_USER\\Software\\Quiv Tests]\r\n"
+                       "[-HKEY_CLASSES_ROOT\\.quivold]\r\n[-HKEY_CLASSES_ROOT\\QuivOld.File]\r\n"
+                       "[-HKEY_CLASSES_ROOT\\.quivrt]\r\n[-HKEY_CLASSES_ROOT\\QuivRoundTrip.File]\r\n"
+                       "[-HKEY_CLASSES_ROOT\\CLSID\\{6D1E5C2A-3B4F-4E8A-9C71-0A2B3C4D5E6F}]\r\n"
+                       "[-HKEY_CLASSES_ROOT\\TypeLib\\{3F6A1D52-8C4B-4E27-9B0D-51C2E7A4F803}]\r\n"
+                       "[-HKEY_CLASSES_ROOT\\Wow6432Node\\TypeLib\\{3F6A1D52-8C4B-4E27-9B0D-51C2E7A4F803}]\r\n"
+                       "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]\r\n"
+                       "\"Anonymous Pro (TrueType)\"=-\r\n" + counts +
+                       "\"C:\\\\Program Files\\\\Common Files\\\\Quiv Tests\\\\quivrt_shared.dll\"=-\r\n"
+                       "\"C:\\\\windows\\\\system32\\\\quivrt_com.dll\"=-\r\n"
+                       "\"C:\\\\windows\\\\system32\\\\quivrt_probe.tlb\"=-\r\n",
+                       folder_.string());
     }
 
     static void TearDownTestSuite()
@@ -214,7 +297,7 @@ protected:
     void SetUp() override
     {
         if (folder_.empty())
-            GTEST_SKIP() << "the x86_64 engine is not built";
+            GTEST_SKIP() << "the x86_64 engine, its fixtures or the font package are missing";
         ASSERT_EQ(1, installed_.exitCode) << installed_.Transcript();
         ASSERT_EQ(std::string(kDir) + "\\Uninstall Data\\Uninstall.exe", command_.program);
         ASSERT_EQ("/u:\"QuivRoundTrip\"", command_.tail);
@@ -225,7 +308,7 @@ protected:
     }
 
     static fs::path folder_;
-    static std::string shots_;
+    static std::string shots_, batches_;
     static PrefixSnapshot before_, installedState_, after_;
     static WineRunResult installed_, uninstalled_;
     static Command command_;
@@ -233,7 +316,7 @@ protected:
 };
 
 fs::path UninstallRoundTrip::folder_;
-std::string UninstallRoundTrip::shots_;
+std::string UninstallRoundTrip::shots_, UninstallRoundTrip::batches_;
 PrefixSnapshot UninstallRoundTrip::before_, UninstallRoundTrip::installedState_, UninstallRoundTrip::after_;
 WineRunResult UninstallRoundTrip::installed_, UninstallRoundTrip::uninstalled_;
 Command UninstallRoundTrip::command_;
@@ -242,16 +325,57 @@ bool UninstallRoundTrip::gone_ = false;
 TEST_F(UninstallRoundTrip, TheInstallationMadeEveryKindOfThing)
 {
     const std::string made = DifferenceText(SnapshotDifferences(before_, installedState_, otherTests()));
-    for (const char* part :
-         {"+ file Quiv Round Trip/Data/Cache/cache.txt", "+ file Quiv Round Trip/Docs/readme.txt",
-          "+ file Quiv Round Trip/Uninstall Data/Uninstall.DAT", "+ dir Program Files/Common Files/Quiv Tests",
-          "\\Uninstall\\QuivRoundTrip\t\"HelpLink\"", "\\Uninstall\\QuivRoundTrip\t\"ProductRegistry\""})
+    const std::string start = "+ file " + fs::relative(onDriveC(shellFolder("Programs")), WineDriveC()).generic_string();
+    for (const std::string& part :
+         {std::string("+ file Quiv Round Trip/Data/Cache/cache.txt"), std::string("/Desktop/Quiv Round Trip/Top.LNK"),
+          start + "/Quiv Tests/Quiv Round Trip/Top.LNK", std::string("+ file Program Files/Common Files/Quiv Tests/quivrt_shared.dll"),
+          std::string("+ key HKEY_CLASSES_ROOT\\CLSID\\{6D1E5C2A-3B4F-4E8A-9C71-0A2B3C4D5E6F}"),
+          std::string("+ key HKEY_CLASSES_ROOT\\Typelib\\{3F6A1D52-8C4B-4E27-9B0D-51C2E7A4F803}"),
+          std::string("CurrentVersion\\Fonts\t\"Anonymous Pro (TrueType)\""), std::string("+ file windows/Fonts/Anonymous Pro.ttf"),
+          std::string("+ key HKEY_LOCAL_MACHINE\\Software\\Quiv Tests\\Round Trip"),
+          std::string("+ key HKEY_CURRENT_USER\\Software\\Quiv Tests\\Round Trip"),
+          std::string("+ value HKEY_CLASSES_ROOT\\.quivrt\t@=\"QuivRoundTrip.File\""),
+          std::string("+ value HKEY_CLASSES_ROOT\\QuivOld.File\\shell\\open\\command\t\"Quiv Round Trip Backup\"=\"old.exe"),
+          std::string("\\SharedDLLs\t\"C:\\\\windows\\\\system32\\\\quivrt_com.dll\"=dword:00000001"),
+          std::string("\\Uninstall\\QuivRoundTrip\t\"HelpLink\""), std::string("\\Uninstall\\QuivRoundTrip\t\"UninstallBatch2\""),
+          std::string("+ file autoexec.bat\t")})
         EXPECT_NE(std::string::npos, made.find(part)) << part << "\n" << made;
 }
 
 TEST_F(UninstallRoundTrip, ThePrefixIsAsItWasBeforeTheInstallation)
 {
-    EXPECT_EQ("", DifferenceText(SnapshotDifferences(before_, after_, otherTests())));
+    std::vector<AcceptedDifference> accepted = otherTests();
+    const std::vector<AcceptedDifference> named = {
+        {"file autoexec.bat\t" + std::to_string(std::string(kAutoexec).size()) + "\t",
+         "the PATH line was taken out of autoexec.bat again: the same text, a new time"},
+        {"value HKEY_CLASSES_ROOT\\QuivOld.File\\shell\t@=\"open\"",
+         "the replaced file type had no default verb: a blank value has no backup, so the verb made default stays"},
+        {"value HKEY_CLASSES_ROOT\\QuivOld.File\\shell\\open\t@=\"\"",
+         "the same for the verb's menu text, which the installation sets without a backup"},
+        {"value HKEY_LOCAL_MACHINE\\Software\\Classes\\QuivOld.File\\shell",
+         "the same two values, seen again where HKEY_CLASSES_ROOT keeps them"},
+        {"key HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
+         "the system's count key stays once made; only the product's counts go"},
+        {"key HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters",
+         "Wine's own record of the display's parameters, made when a program first asks for them"},
+    };
+    accepted.insert(accepted.end(), named.begin(), named.end());
+    EXPECT_EQ("", DifferenceText(SnapshotDifferences(before_, after_, accepted)));
+}
+
+TEST_F(UninstallRoundTrip, TheReplacedAssociationHasItsOldValuesBack)
+{
+    EXPECT_EQ("REG_SZ QuivOld.File", RegistryValues("HKCR\\.quivold")["(Default)"]);
+    std::map<std::string, std::string> command = RegistryValues("HKCR\\QuivOld.File\\shell\\open\\command");
+    EXPECT_EQ("REG_SZ old.exe \"%1\"", command["(Default)"]);
+    EXPECT_EQ(1u, command.size());
+    EXPECT_FALSE(RegistryKeyExists("HKCR\\.quivrt"));
+}
+
+TEST_F(UninstallRoundTrip, TheFirstBatchRanBeforeAnythingWasRemovedTheSecondLast)
+{
+    // The second runs in the root of the installation's drive: the folder is gone by then.
+    EXPECT_EQ("first C:\\Quiv Round Trip\r\nsecond C:\\\r\n", batches_);
 }
 
 TEST_F(UninstallRoundTrip, TheUninstallerRemovedItselfItsFolderAndTheInstallationFolder)
@@ -478,6 +602,52 @@ TEST_F(UninstallFileInUse, ReportsTheFileKeepsTheRecordsAndCompletesLater)
     EXPECT_TRUE(waitUntilGone(onDriveC(command.program)));
     EXPECT_FALSE(fs::exists(onDriveC(kDir)));
     EXPECT_FALSE(RegistryKeyExists(std::string(kUninstallKey) + "QuivInUse"));
+}
+
+// ---------------------------------------------------------------- shared files
+
+// Shared files stay while other products count on them, and a count-only file stays always.
+TEST(UninstallSharedFiles, OtherUsersKeepTheFileAndACountOnlyFileStays)
+{
+    if (!engineBuilt())
+        GTEST_SKIP() << "the x86_64 engine is not built";
+    const fs::path folder = newTestFolder("shared");
+    const std::string used = "C:\\Program Files\\Common Files\\Quiv Shared\\quivsf_used.dll";
+    const std::string counted = "C:\\windows\\system32\\quivsf_counted.dll";
+    const std::string countKey = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+    const std::string counts = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs]\r\n"
+                               "\"C:\\\\Program Files\\\\Common Files\\\\Quiv Shared\\\\quivsf_used.dll\"=";
+    // Two other products use the shared file.
+    ASSERT_TRUE(ImportRegistry(counts + "dword:00000002\r\n", folder.string()));
+    writeText(folder / "used.dll", "used\n");
+    writeText(folder / "counted.dll", "counted\n");
+    const fs::path setup = buildFromProject(
+        folder, "[product]\nname = \"Quiv Shared\"\npublisher = \"Quiv Shared\"\n\n"
+                "[flags]\nuninstall_support = true\nautomatic_uninstall = true\nno_background = true\n\n"
+                "[uninstall]\nkey_name = \"QuivShared\"\n\n"
+                "[[files]]\nsource = \"used.dll\"\nname = \"quivsf_used.dll\"\nkind = \"shared\"\n\n"
+                "[[files]]\nsource = \"counted.dll\"\nname = \"quivsf_counted.dll\"\nkind = \"system\"\n");
+    ASSERT_EQ(1, installInto(setup, "Quiv Shared", "C:\\Quiv Shared").exitCode);
+    std::map<std::string, std::string> installed = RegistryValues(countKey);
+    EXPECT_EQ("REG_DWORD 0x3", installed[used]);
+    EXPECT_EQ("REG_DWORD 0x1", installed[counted]);
+
+    const Command command = entryCommand("QuivShared");
+    const WineRunResult r = runCommand(command, {});
+    EXPECT_EQ("", r.failure) << r.Transcript();
+    EXPECT_TRUE(waitUntilGone(onDriveC(command.program)));
+    std::map<std::string, std::string> after = RegistryValues(countKey);
+    EXPECT_EQ("REG_DWORD 0x2", after[used]);
+    EXPECT_TRUE(fs::exists(onDriveC(used)));
+    EXPECT_EQ(0u, after.count(counted));
+    EXPECT_TRUE(fs::exists(onDriveC(counted)));
+
+    ImportRegistry(counts + "-\r\n", folder.string());
+    fs::remove_all(onDriveC("C:\\Program Files\\Common Files\\Quiv Shared"));
+    fs::remove(onDriveC(counted));
+    fs::remove_all(onDriveC("C:\\Quiv Shared"));
+    DeleteRegistryKey(std::string(kUninstallKey) + "QuivShared");
+    fs::remove_all(folder);
 }
 
 // ---------------------------------------------------------------- automatic, whole tree

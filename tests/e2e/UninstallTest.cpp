@@ -46,7 +46,8 @@ fs::path onDriveC(const std::string& windowsPath)
     return fs::path(WineDriveC()) / rest;
 }
 
-// A command of the uninstall entry, cut into the program and the rest of the line.
+// A command of the uninstall entry, cut into the program (without quotes) and the rest of the
+// line.
 struct Command {
     std::string program, tail;
 };
@@ -60,6 +61,9 @@ Command entryCommand(const std::string& keyName, const char* value = "UninstallS
     text = text.substr(7);
     const size_t switches = text.find(" /");
     command.program = text.substr(0, switches);
+    // The program's path may stand in double quotes.
+    if (command.program.size() >= 2 && command.program.front() == '"' && command.program.back() == '"')
+        command.program = command.program.substr(1, command.program.size() - 2);
     command.tail = switches == std::string::npos ? "" : text.substr(switches + 1);
     return command;
 }

@@ -6,7 +6,8 @@
 #include "platform/File.h"
 #include "platform/ProcessPaths.h"
 #include "platform/Win32.h"
-#include "uninstall/InstallTreeRemoval.h"
+#include "platform/portable/PathText.h"
+#include "uninstall/FolderGuard.h"
 #include "uninstall/portable/SelfRemovalBatch.h"
 
 namespace {
@@ -30,17 +31,32 @@ String createBatchFile(File& file)
     return String();
 }
 
+// The program the batch deletes: this one when it is the product's uninstaller (it lies in the
+// uninstaller directory). Started from elsewhere (an installer run with /u), this program is
+// not the product's and stays: the product's uninstaller in that directory goes instead, by
+// the name the entry gave it. Empty when there is none.
+String uninstallerProgram(const String& uninstallDir)
+{
+    if (sameDirectory(selfDir(), uninstallDir))
+        return selfPath();
+    const String& name = productSettings().uninstallerFileName;
+    return name.IsEmpty() ? String() : joinPath(uninstallDir, name);
+}
+
 } // namespace
 
 int removeSelf()
 {
+    const String& installDir = installerState().installDir;
+    const String& subdir = productSettings().uninstallSubdir;
+    const String program = uninstallerProgram(joinPath(installDir, subdir));
+    if (program.IsEmpty())
+        return 1;
     File file;
     const String batchPath = createBatchFile(file);
     if (batchPath.IsEmpty())
         return 1;
-    const String& installDir = installerState().installDir;
-    const String text = selfRemovalBatch(selfPath(), installDir, productSettings().uninstallSubdir,
-                                         isProtectedInstallDir(installDir), batchPath);
+    const String text = selfRemovalBatch(program, installDir, subdir, isProtectedFolder(installDir), batchPath);
     const bool written = file.Write(text.CStr(), text.Length());
     file.Close();
     if (!written) {

@@ -30,10 +30,11 @@
 #include "ui/Progress.h"
 #include "uninstall/AssociationRestore.h"
 #include "uninstall/FontRemoval.h"
-#include "uninstall/InstallTreeRemoval.h"
+#include "uninstall/FolderGuard.h"
 #include "uninstall/ProductKeyRemoval.h"
 #include "uninstall/SharedFileRelease.h"
 #include "uninstall/portable/DirectoryClimb.h"
+#include "uninstall/portable/SelfRemovalBatch.h"
 #include "uninstall/portable/UninstallFileContents.h"
 
 namespace {
@@ -121,10 +122,12 @@ void releaseProductSharedFiles(UninstallRun& run)
         run.record.deleteValue("SharedFiles");
 }
 
-// Removes directories for the climbs, showing none of them.
+// Removes directories for the climbs, showing none of them; a special folder (or one that
+// holds one) ends a climb: a product's empty folder on the desktop takes its folder with it,
+// never the desktop.
 class EmptyDirectoryRemoval : public DirectoryRemoval {
 public:
-    bool removeDirectory(const String& path) override { return ::removeDirectory(path); }
+    bool removeDirectory(const String& path) override { return removeEmptyFolder(path); }
 };
 
 // The refusals: no entry, an entry that cannot be opened, an entry without a location.
@@ -169,6 +172,7 @@ void readRecordSettings(UninstallRun& run)
     look.monoColor = run.record.getInt("MonoColor", 1) != 0;
     look.bitmapSize = run.record.getInt("BitmapSize", 0);
     productSettings().uninstallSubdir = recordText(run, "UninstallSubdir");
+    productSettings().uninstallerFileName = fileNamePart(commandProgram(recordText(run, "UninstallString")));
     run.uninstallDir = joinPath(state.installDir, productSettings().uninstallSubdir);
     run.productFonts = recordText(run, "ProductFonts");
     run.shortcutMode = static_cast<uint8_t>(run.record.getInt("ShortcutMode", 0));
@@ -334,7 +338,7 @@ bool runUninstall(const String& name)
     rewriteRecords(run);
     removeStartMenuFolder(run);
     releaseProductSharedFiles(run);
-    removeDirectory(productSettings().sharedPath);
+    removeEmptyFolder(productSettings().sharedPath);
     HoldStatus(kStageHoldMs);
     Step(kMsgRemovingKeys, 95);
     removeProductKeys(run);

@@ -209,6 +209,11 @@ protected:
             return;
         folder_ = newTestFolder("roundtrip");
         cleanUp();
+        // An empty desktop, as a new user's: the product's folder on it goes, the desktop stays.
+        desktop_ = onDriveC(shellFolder("Desktop"));
+        fs::create_directories(folder_ / "desktop");
+        for (const auto& entry : fs::directory_iterator(desktop_))
+            fs::rename(entry.path(), folder_ / "desktop" / entry.path().filename());
         ImportRegistry(kOldAssociation, folder_.string());
         // The boot drive's start-up batch file, into which the installation writes its PATH line.
         writeText(onDriveC("C:\\autoexec.bat"), kAutoexec);
@@ -295,6 +300,10 @@ protected:
         if (folder_.empty())
             return;
         cleanUp();
+        std::error_code error;
+        fs::create_directories(desktop_, error);
+        for (const auto& entry : fs::directory_iterator(folder_ / "desktop", error))
+            fs::rename(entry.path(), desktop_ / entry.path().filename(), error);
         fs::remove_all(folder_);
     }
 
@@ -311,7 +320,7 @@ protected:
         ASSERT_FALSE(after_.entries.empty());
     }
 
-    static fs::path folder_;
+    static fs::path folder_, desktop_;
     static std::string shots_, batches_;
     static PrefixSnapshot before_, installedState_, after_;
     static WineRunResult installed_, uninstalled_;
@@ -319,7 +328,7 @@ protected:
     static bool gone_;
 };
 
-fs::path UninstallRoundTrip::folder_;
+fs::path UninstallRoundTrip::folder_, UninstallRoundTrip::desktop_;
 std::string UninstallRoundTrip::shots_, UninstallRoundTrip::batches_;
 PrefixSnapshot UninstallRoundTrip::before_, UninstallRoundTrip::installedState_, UninstallRoundTrip::after_;
 WineRunResult UninstallRoundTrip::installed_, UninstallRoundTrip::uninstalled_;
@@ -611,6 +620,7 @@ TEST_F(UninstallFileInUse, ReportsTheFileKeepsTheRecordsAndCompletesLater)
 // ---------------------------------------------------------------- shared files
 
 // Shared files stay while other products count on them, and a count-only file stays always.
+// The product is uninstalled by its installer started with /u.
 TEST(UninstallSharedFiles, OtherUsersKeepTheFileAndACountOnlyFileStays)
 {
     if (!engineBuilt())
@@ -636,10 +646,16 @@ TEST(UninstallSharedFiles, OtherUsersKeepTheFileAndACountOnlyFileStays)
     EXPECT_EQ("REG_DWORD 0x3", installed[used]);
     EXPECT_EQ("REG_DWORD 0x1", installed[counted]);
 
-    const Command command = entryCommand("QuivShared");
-    const WineRunResult r = runCommand(command, {});
+    // Uninstalled by the installer itself, as a user may start it with /u: the installer is not
+    // the product's and stays, the product's uninstaller goes with its folders.
+    const Command command = {setup.string(), "/u:\"QuivShared\""};
+    const std::string uninstaller = entryCommand("QuivShared").program;
+    // No box: only the progress window (its label) is expected.
+    const WineRunResult r = runCommand(command, {"text \"Removing Quiv Shared\""});
     EXPECT_EQ("", r.failure) << r.Transcript();
-    EXPECT_TRUE(waitUntilGone(onDriveC(command.program)));
+    EXPECT_TRUE(waitUntilGone(onDriveC(uninstaller))) << uninstaller;
+    EXPECT_FALSE(fs::exists(onDriveC("C:\\Quiv Shared")));
+    EXPECT_TRUE(fs::exists(setup));
     std::map<std::string, std::string> after = RegistryValues(countKey);
     EXPECT_EQ("REG_DWORD 0x2", after[used]);
     EXPECT_TRUE(fs::exists(onDriveC(used)));
@@ -685,8 +701,8 @@ TEST(UninstallGuard, AWholeTreeInASpecialFolderTakesNothingOfTheUsers)
     ASSERT_EQ(1, installInto(setup, "Quiv Guard", windowsDir).exitCode);
     const Command command = entryCommand("QuivGuard");
 
-    // Strict: a box would fail the run.
-    const WineRunResult r = runCommand(command, {});
+    // Strict: a box would fail the run; only the progress window (its label) is expected.
+    const WineRunResult r = runCommand(command, {"text \"Removing Quiv Guard\""});
     EXPECT_EQ("", r.failure) << r.Transcript();
     EXPECT_EQ(1, r.exitCode) << r.Transcript();
     EXPECT_TRUE(waitUntilGone(onDriveC(command.program)));

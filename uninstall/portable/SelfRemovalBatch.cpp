@@ -14,3 +14,18 @@ String selfRemovalBatch(const String& programPath, const String& installDir, con
     text.AppendFormat("del \"%s\"\r\n", batchPath.CStr());
     return text;
 }
+
+String commandProgram(const String& command)
+{
+    String program;
+    if (command.First() == '"') {
+        const int close = command.FindChar('"', 1);
+        command.Mid(program, 1, (close < 0 ? command.Length() : close) - 1);
+        return program;
+    }
+    const int switches = command.Find(" /");
+    if (switches < 0)
+        return command;
+    command.Mid(program, 0, switches);
+    return program;
+}

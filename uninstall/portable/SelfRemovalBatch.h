@@ -10,3 +10,8 @@
 // quoted batchPath, the batch file itself. "rd" removes only empty directories.
 String selfRemovalBatch(const String& programPath, const String& installDir, const String& uninstallSubdir,
                         bool keepInstallDir, const String& batchPath);
+
+// The program of a command line such as the uninstall entry's UninstallString: the text inside
+// its leading double quotes, else the text before its first " /"; the whole text without
+// either.
+String commandProgram(const String& command);

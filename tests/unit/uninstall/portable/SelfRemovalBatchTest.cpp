@@ -32,3 +32,12 @@ TEST(SelfRemovalBatch, AnInstallationDirectoryThatMustStayGetsNoDirectoryLine)
                  "del \"C:\\T\\q.bat\"\r\n",
                  selfRemovalBatch("C:\\Docs\\Un\\u.exe", "C:\\Docs", "Un", true, "C:\\T\\q.bat").CStr());
 }
+
+TEST(SelfRemovalBatch, TheProgramOfAnUninstallCommand)
+{
+    EXPECT_STREQ("C:\\App\\Un\\u.exe", commandProgram("C:\\App\\Un\\u.exe /u:\"App\"").CStr());
+    EXPECT_STREQ("C:\\My App\\u.exe", commandProgram("\"C:\\My App\\u.exe\" /a /u:\"App\"").CStr());
+    EXPECT_STREQ("C:\\App\\u.exe", commandProgram("C:\\App\\u.exe").CStr());
+    EXPECT_STREQ("C:\\Open", commandProgram("\"C:\\Open").CStr());
+    EXPECT_STREQ("", commandProgram("").CStr());
+}

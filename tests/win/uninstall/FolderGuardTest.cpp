@@ -1,4 +1,4 @@
-#include "uninstall/InstallTreeRemoval.h"
+#include "uninstall/FolderGuard.h"
 
 #include "install/PathVariables.h"
 #include "install/portable/FolderLookup.h"
@@ -10,20 +10,20 @@
 
 #include <gtest/gtest.h>
 
-TEST(InstallTreeRemoval, AProductsOwnFolderGoesWithEverythingInIt)
+TEST(FolderGuard, AProductsOwnFolderGoesWithEverythingInIt)
 {
     ScratchFolder scratch;
     const std::string app = scratch / "App";
     ASSERT_TRUE(CreateDirectoryA(app.c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryA((app + "\\Data").c_str(), nullptr));
     scratch.WriteFile("App\\Data\\a.txt", "a");
-    EXPECT_FALSE(isProtectedInstallDir(app.c_str()));
+    EXPECT_FALSE(isProtectedFolder(app.c_str()));
     EXPECT_TRUE(removeInstallTree((app + "\\").c_str()));
     EXPECT_FALSE(ScratchFolder::Exists(app));
     EXPECT_TRUE(ScratchFolder::Exists(scratch.Path()));
 }
 
-TEST(InstallTreeRemoval, SpecialFoldersAndTheFoldersThatHoldThemStay)
+TEST(FolderGuard, SpecialFoldersAndTheFoldersThatHoldThemStay)
 {
     initPlatformPaths();
     FolderLookup& folders = specialFolders();
@@ -45,17 +45,23 @@ TEST(InstallTreeRemoval, SpecialFoldersAndTheFoldersThatHoldThemStay)
         "C:",
     };
     for (const String& dir : cases)
-        EXPECT_TRUE(isProtectedInstallDir(dir)) << dir.CStr();
+        EXPECT_TRUE(isProtectedFolder(dir)) << dir.CStr();
     // A product folder inside one of them is the product's own.
-    EXPECT_FALSE(isProtectedInstallDir(programs + "\\Vendor\\App"));
-    EXPECT_FALSE(isProtectedInstallDir(favorites + "\\App"));
+    EXPECT_FALSE(isProtectedFolder(programs + "\\Vendor\\App"));
+    EXPECT_FALSE(isProtectedFolder(favorites + "\\App"));
 }
 
-TEST(InstallTreeRemoval, RefusedTreeKeepsEverything)
+TEST(FolderGuard, AnEmptyFolderGoesUnlessItIsSpecial)
 {
-    // The temporary directory is the user's: refused, whatever it holds.
     ScratchFolder scratch;
-    scratch.WriteFile("mine.txt", "mine");
-    EXPECT_FALSE(removeInstallTree(tempDir()));
-    EXPECT_TRUE(ScratchFolder::Exists(scratch / "mine.txt"));
+    const std::string empty = scratch / "Empty";
+    ASSERT_TRUE(CreateDirectoryA(empty.c_str(), nullptr));
+    EXPECT_TRUE(removeEmptyFolder(empty.c_str()));
+    EXPECT_FALSE(ScratchFolder::Exists(empty));
+    scratch.WriteFile("kept.txt", "k");
+    EXPECT_FALSE(removeEmptyFolder(scratch.Path().c_str()));  // not empty
+    // The test prefix's Favorites folder is empty: only the guard keeps it.
+    const String favorites = specialFolders().favoritesDir();
+    EXPECT_FALSE(removeEmptyFolder(favorites));
+    EXPECT_TRUE(ScratchFolder::Exists(favorites.CStr()));
 }

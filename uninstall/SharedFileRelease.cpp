@@ -9,6 +9,7 @@
 #include "install/portable/SharedFilesText.h"
 #include "platform/ModuleHandle.h"
 #include "platform/RegistryKey.h"
+#include "platform/SystemLibrary.h"
 #include "platform/TypeLibrary.h"
 #include "platform/WholeFile.h"
 
@@ -20,8 +21,9 @@ enum : int { kMsgDeleteShared = 59, kMsgSharedCaption = 35 };
 void unregisterComServer(const String& path)
 {
     typedef HRESULT(STDAPICALLTYPE * UnregisterFunction)();
-    // The product's own library, loaded by its full path.
-    ModuleHandle server(LoadLibraryA(path.CStr()));
+    // Loaded as the installation loaded it to register it (the libraries it imports come from
+    // its own folder).
+    ModuleHandle server(loadProductLibrary(path.CStr()));
     if (UnregisterFunction unregister =
             reinterpret_cast<UnregisterFunction>(reinterpret_cast<void*>(server.function("DllUnregisterServer"))))
         unregister();

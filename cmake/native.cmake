@@ -29,6 +29,9 @@ endif()
 quiv_glob(TEST_SUPPORT_SOURCES DIRS tests/support)
 quiv_library(quiv_test_support ${TEST_SUPPORT_SOURCES})
 quiv_link(quiv_test_support quiv_builder quiv_portable quiv_host_fatal GTest::gtest ZLIB::ZLIB)
+# The prefix snapshots read some hundred thousand registry lines per snapshot: optimised even in
+# the debug build, they take about half the time.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/support/PrefixSnapshot.cpp PROPERTIES COMPILE_OPTIONS -O2)
 get_target_property(_type quiv_test_support TYPE)
 if(NOT _type STREQUAL "INTERFACE_LIBRARY")
   target_compile_options(quiv_test_support PRIVATE ${QUIV_TEST_SANITIZE})

@@ -1,12 +1,15 @@
 // Writes the harnesses' seed inputs, made by the builder: compressed blocks, installers (one
 // file, compressed and not), settings blocks, file-data blocks split over volumes, project
-// files. Usage: fuzz_seeds FOLDER (writes FOLDER/<harness>/seed-*).
+// files, Uninstall.DAT texts as the engine writes them. Usage: fuzz_seeds FOLDER (writes FOLDER/<harness>/seed-*).
 #include "archive/format/ArchiveFormat.h"
+#include "archive/portable/Language.h"
 #include "builder/Compressor.h"
 #include "builder/FileDataWriter.h"
 #include "builder/InstallerBuilder.h"
 #include "builder/SettingsWriter.h"
 #include "builder/StarterProject.h"
+#include "install/portable/InstallTexts.h"
+#include "install/portable/UninstallFileText.h"
 #include "tests/support/SampleData.h"
 #include "tests/support/TinyPe.h"
 
@@ -143,6 +146,23 @@ int main(int argc, char** argv)
     for (const StarterFile& f : starterProjectFiles())
         if (f.path.size() > 5 && f.path.compare(f.path.size() - 5, 5, ".toml") == 0)
             write("project", "starter.toml", bytesOf(f.text));
+
+    // Uninstall.DAT: items of the three kinds, every message the uninstaller shows, and two
+    // associations.
+    Language table;
+    table.reset(1, 72);
+    for (int n : kUninstallStringNumbers) {
+        String text;
+        text.Format("Text %d\r\nof two lines", n);
+        table.setText(n, 0, text);
+    }
+    InstallTexts texts;
+    texts.addUninstallEntry("C:\\App\\a.exe", UninstallEntryKind::File);
+    texts.addUninstallEntry("C:\\App\\Data", UninstallEntryKind::Directory);
+    texts.addUninstallEntry(".hello", UninstallEntryKind::Other);
+    write("uninstallfile", "items-only", bytesOf(uninstallFileText(texts, table).CStr()));
+    texts.associations = ".hello~!~Hello.File~!~open\r\n.bye~!~Bye.File~!~print\r\n";
+    write("uninstallfile", "whole", bytesOf(uninstallFileText(texts, table).CStr()));
 
     const FileDataBlock block = writeFileData(files(), false);
     write("volumes", "one", volumesInput(block.bytes, block.storedSizes, block.bytes.size(), 1000));

@@ -68,6 +68,8 @@ void readItems(const String& list, Vector<UninstallItem>& items)
             item.kind = UninstallEntryKind::Other;
         if (item.kind != UninstallEntryKind::File)
             line.DropFirst(1);
+        if (line.IsEmpty()) // a "~" or "!" alone names nothing
+            continue;
         item.path = static_cast<String&&>(line);
         items.Append(static_cast<UninstallItem&&>(item));
     }

@@ -32,7 +32,7 @@ constexpr int kUninstallMessagePasses = 500;
 constexpr int kUninstallAssociationLines = 500;
 
 struct UninstallFileContents {
-    Vector<UninstallItem> items;            // in file order, empty lines left out
+    Vector<UninstallItem> items;            // in file order; empty lines, and "~" or "!" alone, left out
     Vector<UninstallMessage> messages;      // in file order; a later one may repeat a number
     Vector<RecordedAssociation> associations; // in file order, no field blank
 

@@ -57,8 +57,8 @@ struct Case {
 TEST(UninstallFileContents, Sections)
 {
     const Case cases[] = {
-        {"no strings header: all of it is the item list, ~55 a directory",
-         "C:\\App\\a.txt\r\n~C:\\App\\Data\r\n!.hello\r\n\r\n~55\r\nCaption\r\n",
+        {"no strings header: all of it is the item list, ~55 a directory, ~ and ! alone nothing",
+         "C:\\App\\a.txt\r\n~C:\\App\\Data\r\n!.hello\r\n\r\n~55\r\nCaption\r\n~\r\n!\r\n",
          "F C:\\App\\a.txt\nD C:\\App\\Data\nK .hello\nD 55\nF Caption\n", "", ""},
         {"the writer's layout",
          "C:\\App\\a.txt\r\n\r\n\r\n[Strings]\r\n~53\r\nRemove it?\r\n~55\r\nRemove\r\n",

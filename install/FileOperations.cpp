@@ -46,6 +46,26 @@ bool hasWininitProcessor()
     return fileExists(joinPath(windowsDir(), "wininit.exe"));
 }
 
+// Makes path the one that a restart-time move must name. The system carries the moves out as
+// a 64-bit program, which the system directory of a 32-bit program on 64-bit Windows is not
+// redirected for: a file there is named in the WOW64 system directory (looked up at run time,
+// older systems lack it; 32-bit Windows has none). Other paths, and every path of the 64-bit
+// engine, stay as they are.
+void toRestartPath(String& path)
+{
+    if (sizeof(void*) != 4)
+        return;
+    using Wow64DirectoryFunction = UINT(WINAPI*)(LPSTR, UINT);
+    const auto wow64Directory = reinterpret_cast<Wow64DirectoryFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetSystemWow64DirectoryA")));
+    char folder[MAX_PATH];
+    const UINT length = wow64Directory ? wow64Directory(folder, MAX_PATH) : 0;
+    const String system = systemDir();
+    const int n = system.Length();
+    if (length - 1 < MAX_PATH - 1 && n > 0 && path.CharAt(n) == '\\' && path.Compare(system.CStr(), false, n) == 0)
+        path.Splice(0, n, folder, static_cast<int>(length));
+}
+
 // The restart-time move (newName null: deletion) through MoveFileExA on the NT family; false
 // when the caller must fall back to wininit.ini, which is allowed when fallback is set.
 bool moveAtRestartNt(const String& path, const char* newName, DWORD flags, bool& fallback)
@@ -54,7 +74,10 @@ bool moveAtRestartNt(const String& path, const char* newName, DWORD flags, bool&
     if (!isNtFamily())
         return false;
     MoveFileExFunction function = moveFileEx();
-    if (function && function(path.CStr(), newName, flags))
+    String from = path, to = newName;
+    toRestartPath(from);
+    toRestartPath(to);
+    if (function && function(from.CStr(), newName ? to.CStr() : nullptr, flags))
         return true;
     fallback = hasWininitProcessor();
     return false;

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 TEST(FileOperations, MovePathOptions)
 {
@@ -70,6 +72,55 @@ TEST(FileOperations, RestartMoveLeavesBothFilesForNow)
     const String target = (scratch / "old.dll").c_str();
     EXPECT_TRUE(MovePath(source, target, kMoveAtRestart));
     EXPECT_TRUE(ScratchFolder::Exists(source.CStr()));
+}
+
+// The restart-time operations that the system has recorded ("PendingFileRenameOperations": pairs
+// of NT paths, the second empty for a deletion), their first paths.
+std::vector<std::string> pendingRestartPaths()
+{
+    std::vector<std::string> paths;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Session Manager", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
+        return paths;
+    DWORD size = 0;
+    if (RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
+        std::string data(size, '\0');
+        if (RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(&data[0]), &size) == ERROR_SUCCESS) {
+            data.resize(size);
+            for (size_t at = 0; at < data.size() && data[at];) {
+                const size_t end = data.find('\0', at);
+                paths.push_back(data.substr(at, end - at));
+                at = data.find('\0', end + 1);
+                at = at == std::string::npos ? data.size() : at + 1;
+            }
+        }
+    }
+    RegCloseKey(key);
+    return paths;
+}
+
+// The system carries restart-time operations out as a 64-bit program, for which a 32-bit
+// program's system directory is another folder: a deletion recorded there names the file in
+// the folder where this program put it (as the file system names it).
+TEST(FileOperations, RestartDeletionInTheSystemDirectoryNamesTheFileWhereItIs)
+{
+    const String path = joinPath(systemDir(), "quiv-restart-probe.tmp");
+    HANDLE h = CreateFileA(path.CStr(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS, 0,
+                           nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h) << path.CStr();
+    char real[MAX_PATH] = {};
+    const DWORD length = GetFinalPathNameByHandleA(h, real, MAX_PATH, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    CloseHandle(h);
+    ASSERT_GT(length, 4u);
+    ASSERT_EQ(0, std::strncmp(real, "\\\\?\\", 4)) << real;
+    EXPECT_TRUE(DeleteFile(path, kDeleteAtRestartOnly));
+    DeleteFileA(path.CStr());
+    const std::vector<std::string> pending = pendingRestartPaths();
+    ASSERT_FALSE(pending.empty());
+    EXPECT_EQ(0, _stricmp(("\\??\\" + std::string(real + 4)).c_str(), pending.back().c_str()))
+        << real << " recorded as " << pending.back();
 }
 
 TEST(FileOperations, FileVersionText)

@@ -25,11 +25,11 @@ win64: deps
 	@cmake --build $(WIN64)
 
 win32: deps
-	@cmake -S . -B $(WIN32) $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=MinSizeRel -DQUIV_WIN_TESTS=OFF >/dev/null
+	@cmake -S . -B $(WIN32) $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=MinSizeRel -DQUIV_WIN_TESTS=ON >/dev/null
 	@cmake --build $(WIN32)
 
 native: deps
-	@cmake -S . -B $(NATIVE) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUIV_WIN64_DIR=$(abspath $(WIN64)) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	@cmake -S . -B $(NATIVE) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUIV_WIN64_DIR=$(abspath $(WIN64)) -DQUIV_WIN32_DIR=$(abspath $(WIN32)) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 	@cmake --build $(NATIVE)
 
 build: win64 win32 native

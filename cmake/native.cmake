@@ -1,6 +1,7 @@
 # The native world: unit tests of the portable code and end-to-end tests that drive Wine.
 option(QUIV_SANITIZE "Build the native code with address and undefined-behaviour sanitizers" ON)
 set(QUIV_WIN64_DIR "" CACHE PATH "Build folder of the x86_64 Windows build (qsx.exe, uidriver.exe, wintests.exe)")
+set(QUIV_WIN32_DIR "" CACHE PATH "Build folder of the i686 Windows build (the same programs for 32-bit Windows)")
 
 find_package(GTest REQUIRED)
 find_package(ZLIB REQUIRED)   # the tests read and write the screenshots' PNG files
@@ -60,22 +61,36 @@ if(QUIV_WIN64_DIR AND EXISTS ${WINE_SESSION})
   set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
   set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
 
-  quiv_glob(WINTEST_SOURCES DIRS tests/win)
-  if(WINTEST_SOURCES)
-    add_test(NAME wintests COMMAND ${WINE_SESSION} run ${QUIV_WIN64_DIR}/tests/win/wintests.exe)
-    set_tests_properties(wintests PROPERTIES FIXTURES_REQUIRED wine)
+  # The Windows tests and the end-to-end tests run once for each Windows build: the x86_64 one
+  # and, when it is configured, the i686 one (the 32-bit process that ships). QUIV_WIN_DIR names
+  # the build whose engine the end-to-end tests put into their installers and whose programs
+  # they run (tests/support/WineRun.h).
+  set(QUIV_WIN_BUILDS win64 ${QUIV_WIN64_DIR})
+  if(QUIV_WIN32_DIR)
+    list(APPEND QUIV_WIN_BUILDS win32 ${QUIV_WIN32_DIR})
   endif()
 
+  quiv_glob(WINTEST_SOURCES DIRS tests/win)
   quiv_glob(E2E_SOURCES DIRS tests/e2e)
   if(E2E_SOURCES)
     add_executable(e2e_tests ${E2E_SOURCES})
     target_compile_options(e2e_tests PRIVATE ${QUIV_TEST_SANITIZE})
     target_link_libraries(e2e_tests PRIVATE quiv_test_support quiv_builder quiv_portable quiv_host_fatal
       GTest::gtest GTest::gtest_main GTest::gmock)
-    add_test(NAME e2e COMMAND e2e_tests)
-    set_tests_properties(e2e PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
-    set_tests_properties(e2e PROPERTIES FIXTURES_REQUIRED wine)
   endif()
+  while(QUIV_WIN_BUILDS)
+    list(POP_FRONT QUIV_WIN_BUILDS name dir)
+    if(WINTEST_SOURCES)
+      add_test(NAME wintests_${name} COMMAND ${WINE_SESSION} run ${dir}/tests/win/wintests.exe)
+      set_tests_properties(wintests_${name} PROPERTIES FIXTURES_REQUIRED wine)
+    endif()
+    if(E2E_SOURCES)
+      add_test(NAME e2e_${name} COMMAND e2e_tests)
+      # One end-to-end run at a time: both install the same products into the one prefix.
+      set_tests_properties(e2e_${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine_e2e
+        ENVIRONMENT "QUIV_WIN_DIR=${dir};UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+    endif()
+  endwhile()
 endif()
 
 # Fuzzing harnesses (tests/fuzz/<Name>Fuzz.cpp, program fuzz_<name>). In this build each is

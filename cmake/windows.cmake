@@ -110,8 +110,32 @@ if(QUIV_WIN_TESTS)
     add_executable(wintests ${WINTEST_SOURCES} ${CMAKE_SOURCE_DIR}/builder/BitWriter.cpp
       ${CMAKE_SOURCE_DIR}/builder/BlockWriter.cpp ${CMAKE_SOURCE_DIR}/builder/Compressor.cpp
       ${CMAKE_SOURCE_DIR}/tests/support/DamagedBlock.cpp ${QSX_RESOURCES})
-    target_link_libraries(wintests PRIVATE quiv_engine quiv_host_fatal GTest::gtest GTest::gmock)
     target_link_options(wintests PRIVATE -static)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      # GoogleTest calls the C++ library's member functions, which were compiled with the
+      # system's convention (this in ECX), not the engine's -mabi=sysv. So in the i686 build
+      # the tests, GoogleTest and a second copy of the engine's code take the system's
+      # convention, without link-time optimisation. Every Windows callback and COM method is
+      # still declared stdcall, so a declaration that forgets it fails here too; qsx.exe itself,
+      # as it ships, is what the end-to-end tests run.
+      add_library(quiv_engine_tested STATIC ${CORE_SOURCES} ${FORMAT_SOURCES} ${QUIV_PORTABLE_SOURCES}
+        ${ENGINE_SOURCES} ${CMAKE_SOURCE_DIR}/core/host/StderrFatal.cpp)
+      target_include_directories(quiv_engine_tested PUBLIC ${CMAKE_SOURCE_DIR})
+      target_compile_options(quiv_engine_tested PRIVATE ${QUIV_ENGINE_FLAGS})
+      target_link_libraries(quiv_engine_tested PUBLIC ${QUIV_WIN_SYSTEM_LIBS})
+      target_link_libraries(wintests PRIVATE quiv_engine_tested GTest::gtest GTest::gmock)
+      foreach(t quiv_engine_tested wintests gtest gmock)
+        foreach(p COMPILE_OPTIONS LINK_OPTIONS)
+          get_target_property(v ${t} ${p})
+          if(v)
+            list(REMOVE_ITEM v "$<$<COMPILE_LANGUAGE:C,CXX>:-mabi=sysv>" -mabi=sysv)
+            set_property(TARGET ${t} PROPERTY ${p} ${v})
+          endif()
+        endforeach()
+      endforeach()
+    else()
+      target_link_libraries(wintests PRIVATE quiv_engine quiv_host_fatal GTest::gtest GTest::gmock)
+    endif()
     set_target_properties(wintests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/win)
   endif()
 

@@ -119,9 +119,9 @@ class ArchiveTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        engine_ = readBytes(Win64File("qsx.exe"));
+        engine_ = readBytes(WinFile("qsx.exe"));
         if (engine_.empty())
-            GTEST_SKIP() << "the x86_64 engine is not built";
+            GTEST_SKIP() << "the engine is not built";
     }
     std::vector<uint8_t> engine_;
 };
@@ -231,7 +231,7 @@ TEST_F(ArchiveTest, UpperCaseSectionNameIsNoArchive)
 
 TEST_F(ArchiveTest, EngineBuildsThePredictedUninstallerImage)
 {
-    std::vector<uint8_t> probe = readBytes(Win64File("tests/fixtures/imageprobe.exe"));
+    std::vector<uint8_t> probe = readBytes(WinFile("tests/fixtures/imageprobe.exe"));
     ASSERT_FALSE(probe.empty());
     ProductSpec spec = typicalProduct();
     spec.setFlag(kFlagUninstallSupport);

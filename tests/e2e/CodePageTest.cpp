@@ -68,7 +68,7 @@ class CodePageRun : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!fs::exists(Win64File("qsx.exe")))
+        if (!fs::exists(WinFile("qsx.exe")))
             return;
         folder_ = newTestFolder("codepage");
         writeText((folder_ / "quiv.toml").string(), kProject);
@@ -83,8 +83,8 @@ protected:
     }
     void SetUp() override
     {
-        if (!fs::exists(Win64File("qsx.exe")))
-            GTEST_SKIP() << "the x86_64 engine is not built";
+        if (!fs::exists(WinFile("qsx.exe")))
+            GTEST_SKIP() << "the engine is not built";
         ASSERT_TRUE(built_) << buildMessages_;
     }
 
@@ -124,7 +124,7 @@ TEST_F(CodePageRun, GermanDialogsAndTheInstalledNames)
     EXPECT_EQ(controlText(r.FindWindow("Lizenz"), 1005), kLicence);
     const WineWindow* directory = r.FindWindow("Zielordner");
     EXPECT_EQ(controlText(directory, 1009), "Ordner wählen für Café Crème:");
-    EXPECT_EQ(controlText(directory, 1015), "C:\\Program Files\\Café Crème");
+    EXPECT_EQ(controlText(directory, 1015), ProgramFilesDir() + "\\Café Crème");
 
     EXPECT_EQ(readText((target / "café.txt").string()), "café\r\n");
     EXPECT_EQ(readText((target / "Übersicht" / "naïve.txt").string()), "naïve\r\n");

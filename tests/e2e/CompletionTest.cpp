@@ -29,8 +29,8 @@ class Completion : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(Win64File("qsx.exe")) || !fs::exists(Win64File("tests/fixtures/holdfile.exe")))
-            GTEST_SKIP() << "the x86_64 engine or the test fixtures are not built";
+        if (!fs::exists(WinFile("qsx.exe")) || !fs::exists(WinFile("tests/fixtures/holdfile.exe")))
+            GTEST_SKIP() << "the engine or the test fixtures are not built";
         folder_ = newTestFolder("completion");
         install_ = folder_ / "inst";
         writeText(folder_ / "app.txt", "app\n");

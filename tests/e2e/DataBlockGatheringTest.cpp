@@ -91,7 +91,7 @@ Built build(const std::string& name, const ProductSpec& spec)
 {
     const size_t stored = writeFileData(files(), spec.hasFlag(kFlagCompressedData)).bytes.size();
     const uint64_t volumeSize = (stored + 2) / 3 + 4;
-    InstallerOutput out = buildInstaller(readBytes(Win64File("qsx.exe")), {spec, files(), volumeSize});
+    InstallerOutput out = buildInstaller(readBytes(WinFile("qsx.exe")), {spec, files(), volumeSize});
     Built b{newFolder(name), {}, out.volumes};
     b.installer = b.dir / "setup.exe";
     writeBytes(b.installer, out.installer);
@@ -151,8 +151,8 @@ class DataBlockGatheringTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (readBytes(Win64File("qsx.exe")).empty())
-            GTEST_SKIP() << "the x86_64 engine is not built";
+        if (readBytes(WinFile("qsx.exe")).empty())
+            GTEST_SKIP() << "the engine is not built";
     }
 };
 
@@ -230,7 +230,7 @@ TEST_F(DataBlockGatheringTest, AWrongVolumeIsRefusedAndTheRunCanBeCancelled)
 // multi-volume installer longer than the data still missing (50). An empty block with compression asked for is not decoded.
 TEST_F(DataBlockGatheringTest, DamagedDataEndsTheRunWithItsCode)
 {
-    const std::vector<uint8_t> engine = readBytes(Win64File("qsx.exe"));
+    const std::vector<uint8_t> engine = readBytes(WinFile("qsx.exe"));
     auto writeArchive = [&](const std::string& name, bool compressed, std::vector<uint8_t> data,
                             const ArchiveCorruption& corruption) {
         ArchiveContent content;

@@ -6,6 +6,7 @@
 
 #include "tests/support/ProjectInstaller.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WineRegistry.h"
 #include "tests/support/WineRun.h"
 
 #include <gtest/gtest.h>
@@ -47,12 +48,16 @@ const SystemFile kSystemFiles[] = {
 
 std::string systemPath(const std::string& name) { return std::string(kSystemDir) + "\\" + name; }
 
-// The Linux path of a path on the Wine session's drive C:.
+// The Linux path of a path on the Wine session's drive C:, as the programs under test see it.
 fs::path onDriveC(const std::string& windowsPath)
 {
-    std::string rest = windowsPath.substr(3);
-    std::replace(rest.begin(), rest.end(), '\\', '/');
-    return fs::path(WineDriveC()) / rest;
+    return LinuxPath(windowsPath);
+}
+
+// The folder of the shared files that have no folder of their own.
+std::string commonFiles()
+{
+    return ProgramFilesDir() + "\\Common Files\\Quiv Vendor";
 }
 
 // The values' data as regprobe reads them ("missing", or their bytes with the type in front:
@@ -60,7 +65,7 @@ fs::path onDriveC(const std::string& windowsPath)
 std::vector<std::string> registryValues(const std::vector<std::string>& keysAndNames)
 {
     std::vector<std::string> values;
-    for (const std::string& line : WineOutputLines(Win64File("tests/fixtures/regprobe.exe"), keysAndNames)) {
+    for (const std::string& line : WineOutputLines(WinFile("tests/fixtures/regprobe.exe"), keysAndNames)) {
         const size_t colon = line.find(':');
         if (colon == std::string::npos) {
             values.push_back(line);
@@ -87,7 +92,7 @@ std::string number(unsigned n) { return "4:" + std::string(reinterpret_cast<cons
 std::map<std::string, std::string> readLink(const std::string& link)
 {
     std::map<std::string, std::string> fields;
-    for (const std::string& line : WineOutputLines(Win64File("tests/fixtures/linkprobe.exe"), {link})) {
+    for (const std::string& line : WineOutputLines(WinFile("tests/fixtures/linkprobe.exe"), {link})) {
         const size_t equals = line.find('=');
         fields[line.substr(0, equals)] = equals == std::string::npos ? "" : line.substr(equals + 1);
     }
@@ -98,7 +103,7 @@ std::map<std::string, std::string> readLink(const std::string& link)
 std::map<std::string, std::string> shellFolders()
 {
     std::map<std::string, std::string> folders;
-    for (const std::string& line : WineOutputLines(Win64File("tests/fixtures/linkprobe.exe"), {"--folders"})) {
+    for (const std::string& line : WineOutputLines(WinFile("tests/fixtures/linkprobe.exe"), {"--folders"})) {
         const size_t equals = line.find('=');
         if (equals != std::string::npos)
             folders[line.substr(0, equals)] = line.substr(equals + 1);
@@ -108,17 +113,15 @@ std::map<std::string, std::string> shellFolders()
 
 bool fontFound()
 {
-    const std::vector<std::string> lines = WineOutputLines(Win64File("tests/fixtures/fontprobe.exe"), {kFontFamily});
+    const std::vector<std::string> lines = WineOutputLines(WinFile("tests/fixtures/fontprobe.exe"), {kFontFamily});
     return lines.size() == 1 && lines[0] == std::string(kFontFamily) + "=found";
 }
 
-// Deletes registry keys and values in one run of regedit: lines of a REGEDIT4 file such as
+// Deletes registry keys and values in one import: lines of a REGEDIT4 file such as
 // "[-HKEY_CLASSES_ROOT\\CLSID\\{...}]" or "[key]" followed by "\"name\"=-".
 void deleteRegistry(const fs::path& folder, const std::string& lines)
 {
-    const fs::path file = folder / "delete.reg";
-    writeText(file.string(), "REGEDIT4\r\n\r\n" + lines);
-    RunInWine("C:\\windows\\regedit.exe", {"/s", WinePath(file.string())}, WineRunOptions());
+    ImportRegistry("REGEDIT4\r\n\r\n" + lines, folder.string());
 }
 
 // A value name or data in a .reg file: backslashes and quotes escaped.
@@ -147,7 +150,7 @@ bool fixturesBuilt()
     for (const char* f : {"qsx.exe", "tests/fixtures/comserver.dll", "tests/fixtures/QuivProbe.tlb",
                           "tests/fixtures/linkprobe.exe", "tests/fixtures/fontprobe.exe",
                           "tests/fixtures/regprobe.exe", "tests/fixtures/versiondll/FileVersion1_2.dll"})
-        if (!fs::exists(Win64File(f)))
+        if (!fs::exists(WinFile(f)))
             return false;
     return fs::exists(kFontFile);
 }
@@ -174,7 +177,7 @@ protected:
         for (const char* name : {"app.exe", "notes.txt", "tool.exe", "kept.exe", "blocked.exe", "missing.dll", "sys.dll",
                                  "shared.dll"})
             writeText((product / name).string(), std::string("data of ") + name);
-        auto fixture = [](const std::string& relative) { return Win64File(relative); };
+        auto fixture = [](const std::string& relative) { return WinFile(relative); };
         std::string toml =
             "[product]\nname = \"Desk Test\"\npublisher = \"Quiv Vendor\"\nstart_menu_folder = \"yes\"\n\n"
             "[flags]\nuninstall_support = true\nuninstaller_start_menu_shortcut = true\nverbose_log = true\n"
@@ -220,7 +223,7 @@ protected:
     void SetUp() override
     {
         if (folder_.empty())
-            GTEST_SKIP() << "the x86_64 engine, its fixtures or the font package are missing";
+            GTEST_SKIP() << "the engine, its fixtures or the font package are missing";
         for (const WineRunResult* run : {&first_, &second_}) {
             ASSERT_EQ("", run->failure) << run->Transcript();
             ASSERT_EQ(1, run->exitCode) << run->Transcript();
@@ -242,7 +245,7 @@ protected:
         for (const SystemFile& f : kSystemFiles)
             fs::remove(onDriveC(systemPath(f.name)));
         fs::remove(onDriveC("C:\\windows\\Fonts\\Anonymous Pro.ttf"));
-        fs::remove_all(onDriveC("C:\\Program Files\\Common Files\\Quiv Vendor"));
+        fs::remove_all(onDriveC(commonFiles()));
         fs::remove_all(onDriveC(folders_["programs"] + "\\Quiv Vendor"));
         fs::remove(onDriveC(folders_["desktop"] + "\\App.LNK"));
         fs::remove(onDriveC(folders_["startup"] + "\\tool.exe.LNK"));
@@ -254,7 +257,7 @@ protected:
         std::vector<std::string> paths;
         for (const SystemFile& f : kSystemFiles)
             paths.push_back(systemPath(f.name));
-        paths.push_back("C:\\Program Files\\Common Files\\Quiv Vendor\\shared.dll");
+        paths.push_back(commonFiles() + "\\shared.dll");
         return paths;
     }
 
@@ -370,7 +373,7 @@ TEST_F(DesktopAndSystemRun, SharedCountsStayAtOneWhenTheProductIsInstalledAgain)
     std::string expected;
     for (const SystemFile& f : kSystemFiles)
         expected += std::string(expected.empty() ? "" : ";") + "\"" + systemPath(f.name) + f.marker + "\"";
-    expected += ";\"C:\\Program Files\\Common Files\\Quiv Vendor\\shared.dll\"";
+    expected += ";\"" + commonFiles() + "\\shared.dll\"";
     ASSERT_EQ(9u, firstValues_.size());
     ASSERT_EQ(9u, secondValues_.size());
     for (size_t i = 0; i < 6; ++i) {
@@ -433,7 +436,7 @@ protected:
     void SetUp() override
     {
         if (folder_.empty())
-            GTEST_SKIP() << "the x86_64 engine or its fixtures are missing";
+            GTEST_SKIP() << "the engine or its fixtures are missing";
         ASSERT_EQ("", result_.failure) << result_.Transcript();
         ASSERT_EQ(1, result_.exitCode) << result_.Transcript();
     }

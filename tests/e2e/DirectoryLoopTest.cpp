@@ -8,6 +8,7 @@
 #include "builder/SettingsWriter.h"
 #include "tests/support/StoredFileData.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WineRegistry.h"
 #include "tests/support/WineRun.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,6 @@
 namespace {
 
 const char kUninstallKey[] = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-const char kReg[] = "C:\\windows\\system32\\reg.exe";
 const char kDirectoryEdit[] = "1015";
 
 std::string folder()
@@ -78,7 +78,7 @@ ProductSpec product()
 // An installer of the product with files of storedSizes. Without withData the archive has no
 // file data: for runs that end before extraction (terabytes of sizes cannot be made).
 std::string makeInstaller(const std::string& name, const ProductSpec& spec, std::vector<int32_t> storedSizes = {12, 34},
-                          bool withData = true, std::vector<uint8_t> engine = readBytes(Win64File("qsx.exe")))
+                          bool withData = true, std::vector<uint8_t> engine = readBytes(WinFile("qsx.exe")))
 {
     ArchiveContent content;
     content.settings = writeSettings(spec);
@@ -132,8 +132,8 @@ class DirectoryLoopTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (readBytes(Win64File("qsx.exe")).empty())
-            GTEST_SKIP() << "the x86_64 engine is not built";
+        if (readBytes(WinFile("qsx.exe")).empty())
+            GTEST_SKIP() << "the engine is not built";
     }
 };
 
@@ -147,9 +147,12 @@ TEST_F(DirectoryLoopTest, RejectedEntryShowsItsBoxThenGoodEntryIsAccepted)
         const char* entry;
         const char* box;  // the error box's text; a trailing '*' compares only the part before it
     };
+    // The program files folder as the engine sees it (the i686 one's is "C:\\Program Files (x86)").
+    const std::string programFiles = ProgramFilesDir() + "\\";
+    const std::string programFilesBox = "Not " + ProgramFilesDir() + " itself";
     const Case cases[] = {
         {"root", false, "C:\\", "Not a root"},
-        {"program-files", false, "C:\\Program Files\\", "Not C:\\Program Files itself"},
+        {"program-files", false, programFiles.c_str(), programFilesBox.c_str()},
         {"star", false, "C:\\a*b", "Bad directory\r\nC:\\a*b"},
         {"no-drive", false, "q:\\dir", "No drive Q"},
         {"unc-refused", true, "\\\\server\\share\\dir", "No network"},
@@ -229,8 +232,7 @@ TEST_F(DirectoryLoopTest, MasterDefaultShowsMastersDirectory)
     const std::string key = std::string(kUninstallKey) + "QuivLoopMaster";
     for (const auto& value : std::vector<std::pair<std::string, std::string>>{
              {"UninstallString", master + "\\Uninstall.exe"}, {"InstallLocation", master}}) {
-        WineRunResult added = RunInWine(kReg, {"add", key, "/v", value.first, "/d", value.second, "/f"}, WineRunOptions());
-        ASSERT_EQ(added.exitCode, 0) << added.Transcript();
+        ASSERT_TRUE(SetRegistryText(key, value.first, value.second)) << key;
     }
     ProductSpec spec = product();
     spec.setFlag(kFlagMasterUpdate);
@@ -238,7 +240,7 @@ TEST_F(DirectoryLoopTest, MasterDefaultShowsMastersDirectory)
     spec.defaultDirectory = "<MASTER>";
     WineRunResult r = run(makeInstaller("master", spec),
                           {"caption \"Welcome\" -> press \"Yes\"", "caption \"Choose Directory\" -> press \"Cancel\""});
-    RunInWine(kReg, {"delete", key, "/f"}, WineRunOptions());
+    DeleteRegistryKey(key);
     EXPECT_EQ(r.failure, "") << r.Transcript();
     const WineWindow* dialog = r.FindWindow("Where to?");
     ASSERT_NE(dialog, nullptr) << r.Transcript();
@@ -251,7 +253,7 @@ TEST_F(DirectoryLoopTest, MasterDefaultShowsMastersDirectory)
 // directory.
 TEST_F(DirectoryLoopTest, DialogThatCannotBeMadeEndsTheRun)
 {
-    std::vector<uint8_t> engine = readBytes(Win64File("qsx.exe"));
+    std::vector<uint8_t> engine = readBytes(WinFile("qsx.exe"));
     // The heading's item: x 3, y 2, width 231, height 20, id 1009, class Static (0xFFFF 0x0082).
     const std::vector<uint8_t> heading = {3, 0, 2, 0, 231, 0, 20, 0, 0xF1, 0x03, 0xFF, 0xFF, 0x82, 0x00};
     auto at = std::search(engine.begin(), engine.end(), heading.begin(), heading.end());
@@ -259,7 +261,7 @@ TEST_F(DirectoryLoopTest, DialogThatCannotBeMadeEndsTheRun)
     at[12] = 0x7F;
     ProductSpec spec = product();
     spec.defaultDirectory = "Loop Test Without Dialog";
-    const std::string defaultDir = WineDriveC() + "/Program Files/Loop Test Without Dialog";
+    const std::string defaultDir = LinuxPath(ProgramFilesDir() + "\\Loop Test Without Dialog");
     std::filesystem::remove_all(defaultDir);
     WineRunOptions options;
     options.rules = {"caption \"Welcome\" -> press \"Yes\""};

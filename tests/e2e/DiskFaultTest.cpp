@@ -104,7 +104,7 @@ class FullDriveRun : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!fs::exists(Win64File("qsx.exe")))
+        if (!fs::exists(WinFile("qsx.exe")))
             return;
         folder_ = newTestFolder("diskfull");
         // Two small files around one larger than the drive.
@@ -136,8 +136,8 @@ protected:
     }
     void SetUp() override
     {
-        if (!fs::exists(Win64File("qsx.exe")))
-            GTEST_SKIP() << "the x86_64 engine is not built";
+        if (!fs::exists(WinFile("qsx.exe")))
+            GTEST_SKIP() << "the engine is not built";
         if (!drive_->problem().empty())
             GTEST_SKIP() << drive_->problem();
     }
@@ -220,7 +220,7 @@ class BusyFilesRun : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!fs::exists(Win64File("qsx.exe")) || !fs::exists(Win64File("tests/fixtures/holdfile.exe")))
+        if (!fs::exists(WinFile("qsx.exe")) || !fs::exists(WinFile("tests/fixtures/holdfile.exe")))
             return;
         folder_ = newTestFolder("diskbusy");
         for (const char* name : {"ro.txt", "held.txt", "fresh.txt"})
@@ -256,8 +256,8 @@ protected:
     }
     void SetUp() override
     {
-        if (!fs::exists(Win64File("qsx.exe")) || !fs::exists(Win64File("tests/fixtures/holdfile.exe")))
-            GTEST_SKIP() << "the x86_64 engine or the holder is not built";
+        if (!fs::exists(WinFile("qsx.exe")) || !fs::exists(WinFile("tests/fixtures/holdfile.exe")))
+            GTEST_SKIP() << "the engine or the holder is not built";
         if (!readOnly_)
             GTEST_SKIP() << "the file system here cannot make a file read-only for root (immutable flag)";
         ASSERT_TRUE(holding_) << "the holder did not open the file";

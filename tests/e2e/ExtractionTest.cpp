@@ -70,9 +70,9 @@ class ExtractionTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        engine_ = readBytes(Win64File("qsx.exe"));
+        engine_ = readBytes(WinFile("qsx.exe"));
         if (engine_.empty())
-            GTEST_SKIP() << "the x86_64 engine is not built";
+            GTEST_SKIP() << "the engine is not built";
         char name[] = "/tmp/quiv-extract-XXXXXX";
         folder_ = mkdtemp(name);
     }

@@ -150,7 +150,7 @@ class ActionsRun : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!fs::exists(Win64File("qsx.exe")))
+        if (!fs::exists(WinFile("qsx.exe")))
             return;
         folder_ = newTestFolder("actions");
         install_ = folder_ / "inst";
@@ -193,7 +193,7 @@ protected:
     void SetUp() override
     {
         if (folder_.empty())
-            GTEST_SKIP() << "the x86_64 engine is not built";
+            GTEST_SKIP() << "the engine is not built";
         ASSERT_TRUE(prepared_) << "the prepared associations were not imported";
         for (const WineRunResult* run : {&first_, &second_}) {
             ASSERT_EQ("", run->failure) << run->Transcript();

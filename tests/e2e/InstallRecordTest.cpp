@@ -34,7 +34,7 @@ class InstallRecordRun : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!fs::exists(Win64File("qsx.exe")))
+        if (!fs::exists(WinFile("qsx.exe")))
             return;
         folder_ = newTestFolder("records");
         install_ = folder_ / "inst";
@@ -65,7 +65,7 @@ protected:
     void SetUp() override
     {
         if (folder_.empty())
-            GTEST_SKIP() << "the x86_64 engine is not built";
+            GTEST_SKIP() << "the engine is not built";
         ASSERT_EQ("", result_.failure) << result_.Transcript();
         ASSERT_EQ(1, result_.exitCode) << result_.Transcript();
     }
@@ -162,8 +162,8 @@ class InstallReport : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(Win64File("qsx.exe")))
-            GTEST_SKIP() << "the x86_64 engine is not built";
+        if (!fs::exists(WinFile("qsx.exe")))
+            GTEST_SKIP() << "the engine is not built";
         folder_ = newTestFolder("report");
         install_ = folder_ / "inst";
         DeleteRegistryKey(std::string(kUninstallKey) + "Report Test");

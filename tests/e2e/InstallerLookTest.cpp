@@ -8,6 +8,7 @@
 #include "tests/support/PngImage.h"
 #include "tests/support/ProjectInstaller.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WineRegistry.h"
 #include "tests/support/WineRun.h"
 #include "ui/portable/BackgroundGeometry.h"
 
@@ -24,7 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char kUninstallKey[] = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuivLookTest";
-const char kReg[] = "C:\\windows\\system32\\reg.exe";
 
 // The project's look, as 0xRRGGBB.
 constexpr uint32_t kTitle = 0xFFD040;
@@ -173,11 +173,11 @@ class InstallerLook : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(Win64File("qsx.exe")))
-            GTEST_SKIP() << "the x86_64 engine is not built";
-        RunInWine(kReg, {"delete", kUninstallKey, "/f"}, WineRunOptions());
+        if (!fs::exists(WinFile("qsx.exe")))
+            GTEST_SKIP() << "the engine is not built";
+        DeleteRegistryKey(kUninstallKey);
     }
-    void TearDown() override { RunInWine(kReg, {"delete", kUninstallKey, "/f"}, WineRunOptions()); }
+    void TearDown() override { DeleteRegistryKey(kUninstallKey); }
 };
 
 } // namespace
@@ -188,7 +188,7 @@ TEST_F(InstallerLook, ScreenShowsTheProjectsLookAndTheUninstallerGetsThePicture)
     std::string messages;
     ASSERT_EQ(quivBuild(writeProject(folder), folder / "setup.exe", messages), 0) << messages;
 
-    const std::string shots = Win64File("ui-shots/InstallerLook");
+    const std::string shots = WinFile("ui-shots/InstallerLook");
     fs::remove_all(shots);
     fs::create_directories(shots);
     const fs::path target = folder / "installed";
@@ -248,7 +248,7 @@ TEST_F(InstallerLook, ScreenShowsTheProjectsLookAndTheUninstallerGetsThePicture)
     EXPECT_NE(uninstallList.find("\\Uninstall\\Installer Background.BMP\r\n"), std::string::npos);
 
     // The pictures for the README, compressed.
-    const std::string docs = Win64File("ui-shots/docs");
+    const std::string docs = WinFile("ui-shots/docs");
     fs::create_directories(docs);
     auto save = [&](const std::string& shot, const char* name) {
         PngImage image;

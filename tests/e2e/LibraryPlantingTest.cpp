@@ -88,26 +88,21 @@ std::vector<std::string> importedLibraries(const std::string& path)
 
 TEST(LibraryPlanting, EngineImportsOnlyLibrariesTheSystemTakesFromItsOwnDirectory)
 {
-    const std::string win64 = Win64File("qsx.exe");
-    const std::string win32 = (fs::path(Win64File("")).parent_path().parent_path() / "win32" / "qsx.exe").string();
-    if (!fs::exists(win64))
-        GTEST_SKIP() << "the x86_64 engine is not built";
-    for (const std::string& engine : {win64, win32}) {
-        if (!fs::exists(engine))
-            continue;
-        const std::vector<std::string> imports = importedLibraries(engine);
-        EXPECT_GE(imports.size(), 3u) << engine;
-        for (const std::string& name : imports)
-            EXPECT_EQ(1u, kKnownLibraries.count(lower(name))) << engine << " imports " << name;
-    }
+    const std::string engine = WinFile("qsx.exe");
+    if (!fs::exists(engine))
+        GTEST_SKIP() << "the engine is not built";
+    const std::vector<std::string> imports = importedLibraries(engine);
+    EXPECT_GE(imports.size(), 3u) << engine;
+    for (const std::string& name : imports)
+        EXPECT_EQ(1u, kKnownLibraries.count(lower(name))) << engine << " imports " << name;
 }
 
 TEST(LibraryPlanting, LibrariesLookedUpAtRunTimeAreNotTakenFromBesideTheInstaller)
 {
-    const fs::path planted = Win64File("tests/fixtures/planted.dll");
-    const fs::path existing = Win64File("tests/fixtures/versiondll/FileVersion1_2.dll");
-    const fs::path stored = Win64File("tests/fixtures/versiondll/FileVersion2_0.dll");
-    if (!fs::exists(Win64File("qsx.exe")) || !fs::exists(planted) || !fs::exists(existing))
+    const fs::path planted = WinFile("tests/fixtures/planted.dll");
+    const fs::path existing = WinFile("tests/fixtures/versiondll/FileVersion1_2.dll");
+    const fs::path stored = WinFile("tests/fixtures/versiondll/FileVersion2_0.dll");
+    if (!fs::exists(WinFile("qsx.exe")) || !fs::exists(planted) || !fs::exists(existing))
         GTEST_SKIP() << "the Windows build is not there";
     const fs::path folder = newTestFolder("planting");
     const fs::path install = folder / "inst";
@@ -115,7 +110,7 @@ TEST(LibraryPlanting, LibrariesLookedUpAtRunTimeAreNotTakenFromBesideTheInstalle
     // file over an older one, so that a version is read (version.dll, from the system).
     // The session first: starting it may make its prefix anew (the system file goes into it).
     WaitForWine(StartInWine("wineboot", {}), 120);
-    const fs::path target = fs::path(WineDriveC()) / "windows" / "system32" / "quivplanted.dll";
+    const fs::path target = LinuxPath("C:\\windows\\system32\\quivplanted.dll");
     fs::copy_file(existing, target, fs::copy_options::overwrite_existing);
     writeText((folder / "a.txt").string(), "a\n");
     const fs::path setup = buildFromProject(

@@ -7,6 +7,7 @@
 #include "tests/support/FileHolder.h"
 #include "tests/support/ProjectInstaller.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WineRegistry.h"
 #include "tests/support/WineRun.h"
 
 #include <gtest/gtest.h>
@@ -46,10 +47,10 @@ void setLocalTime(const fs::path& path, int year, int month, int day, int hour, 
 // "OtherBlock": 9.9 in another block than 040904E4).
 fs::path versionDll(const std::string& version)
 {
-    return Win64File("tests/fixtures/versiondll/FileVersion" + version + ".dll");
+    return WinFile("tests/fixtures/versiondll/FileVersion" + version + ".dll");
 }
 
-fs::path systemDir() { return fs::path(WineDriveC()) / "windows" / "system32"; }
+fs::path systemDir() { return LinuxPath(kSystemDir); }
 
 // The line of log that contains part, without its line break; "<none>" when there is none.
 std::string lineWith(const std::string& log, const std::string& part)
@@ -65,8 +66,8 @@ std::string lineWith(const std::string& log, const std::string& part)
 
 bool engineBuilt()
 {
-    return fs::exists(Win64File("qsx.exe")) && fs::exists(versionDll("1_2")) &&
-           fs::exists(Win64File("tests/fixtures/holdfile.exe"));
+    return fs::exists(WinFile("qsx.exe")) && fs::exists(versionDll("1_2")) &&
+           fs::exists(WinFile("tests/fixtures/holdfile.exe"));
 }
 
 // A system file record of the project: the fixture DLL of version stored as name.
@@ -134,7 +135,7 @@ protected:
     static void TearDownTestSuite()
     {
         // The product's uninstall entry (shared files come with uninstall support).
-        RunInWine("C:\\windows\\system32\\reg.exe", {"delete", kUninstallKey, "/f"}, WineRunOptions());
+        DeleteRegistryKey(kUninstallKey);
         for (const SystemCase& c : kSystemCases)
             fs::remove(systemDir() / c.name);
         fs::remove_all(sharedDir());
@@ -145,11 +146,11 @@ protected:
     void SetUp() override
     {
         if (!engineBuilt())
-            GTEST_SKIP() << "the x86_64 engine or the test fixtures are not built";
+            GTEST_SKIP() << "the engine or the test fixtures are not built";
         ASSERT_EQ("", result_.failure) << result_.Transcript();
     }
 
-    static fs::path sharedDir() { return fs::path(WineDriveC()) / "Program Files" / "Common Files" / "Quiv Placement Test"; }
+    static fs::path sharedDir() { return LinuxPath(ProgramFilesDir() + "\\Common Files\\Quiv Placement Test"); }
 
     // The installation directory's files for the deletion list, and its entries.
     static std::string deletionEntries()
@@ -255,7 +256,7 @@ TEST_F(PlacementRun, InstallLogGivesTheReasons)
         const std::string line = lineWith(log_, "\\" + std::string(c.name) + " ");
         EXPECT_EQ(*c.logged ? std::string(kSystemDir) + "\\" + c.name + c.logged : "<none>", line) << log_;
     }
-    const std::string shared = "C:\\Program Files\\Common Files\\Quiv Placement Test\\";
+    const std::string shared = ProgramFilesDir() + "\\Common Files\\Quiv Placement Test\\";
     EXPECT_EQ(shared + "shared.txt is out of date and will be replaced.", lineWith(log_, "\\shared.txt "));
     EXPECT_EQ(shared + "current.txt is up to date.", lineWith(log_, "\\current.txt "));
     for (const DeletionCase& c : kDeletionCases) {
@@ -311,7 +312,7 @@ protected:
     void SetUp() override
     {
         if (!engineBuilt())
-            GTEST_SKIP() << "the x86_64 engine or the test fixtures are not built";
+            GTEST_SKIP() << "the engine or the test fixtures are not built";
         ASSERT_TRUE(holding_) << "the holder did not open the files";
         ASSERT_EQ(0, released_) << "the holder did not end as asked";
         ASSERT_EQ("", result_.failure) << result_.Transcript();

@@ -7,7 +7,7 @@ TEST(ProcessErrorBox, NamesTheCommandLine)
 {
     WineRunOptions options;
     options.rules = {"caption \"Error\" -> press \"OK\""};
-    WineRunResult r = RunInWine(Win64File("tests/win/wintests.exe"),
+    WineRunResult r = RunInWine(WinFile("tests/win/wintests.exe"),
                                 {"--gtest_also_run_disabled_tests", "--gtest_filter=ProcessErrorBox.*"}, options);
     ASSERT_EQ("", r.failure) << r.Transcript();
     EXPECT_EQ(0, r.exitCode) << r.Transcript();

@@ -8,6 +8,7 @@
 #include "builder/SettingsWriter.h"
 #include "tests/support/StoredFileData.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WineRegistry.h"
 #include "tests/support/WineRun.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,6 @@
 namespace {
 
 const char kUninstallKey[] = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-const char kReg[] = "C:\\windows\\system32\\reg.exe";
 
 std::string folder()
 {
@@ -82,7 +82,7 @@ std::string makeInstaller(const std::string& name, const ProductSpec& spec)
     content.settings = writeSettings(spec);
     content.storedSizes = {12, 34};
     content.fileData = storedFileData(content.storedSizes);
-    ArchiveWriter::Result r = ArchiveWriter::writeInstaller(readBytes(Win64File("qsx.exe")), content, {});
+    ArchiveWriter::Result r = ArchiveWriter::writeInstaller(readBytes(WinFile("qsx.exe")), content, {});
     const std::string path = folder() + "/" + name + ".exe";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(r.image.data()), static_cast<std::streamsize>(r.image.size()));
@@ -99,13 +99,12 @@ WineRunResult run(const std::string& installer, std::vector<std::string> args, s
 
 void regAdd(const std::string& key, const std::string& name, const std::string& value)
 {
-    WineRunResult r = RunInWine(kReg, {"add", kUninstallKey + key, "/v", name, "/d", value, "/f"}, WineRunOptions());
-    ASSERT_EQ(r.exitCode, 0) << r.Transcript();
+    ASSERT_TRUE(SetRegistryText(kUninstallKey + key, name, value)) << key;
 }
 
 void regDelete(const std::string& key)
 {
-    RunInWine(kReg, {"delete", kUninstallKey + key, "/f"}, WineRunOptions());
+    DeleteRegistryKey(kUninstallKey + key);
 }
 
 // The one box with this caption; its text, or "<none>".
@@ -135,8 +134,8 @@ class SequenceTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (readBytes(Win64File("qsx.exe")).empty())
-            GTEST_SKIP() << "the x86_64 engine is not built";
+        if (readBytes(WinFile("qsx.exe")).empty())
+            GTEST_SKIP() << "the engine is not built";
     }
 };
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string kQsx = Win64File("qsx.exe");
+const std::string kQsx = WinFile("qsx.exe");
 const std::string kAcceptFatal = "caption \"FATAL ERROR\" -> press \"OK\"";
 
 WineRunOptions withRules(std::vector<std::string> rules)

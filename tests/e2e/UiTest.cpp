@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string kShow = Win64File("tests/fixtures/uishow.exe");
+const std::string kShow = WinFile("tests/fixtures/uishow.exe");
 const std::string kBackground = "class \"QSX Window Class\"";
 
 // The rules, with the pictures going to ui-shots/<test name>/.
@@ -21,7 +21,7 @@ WineRunOptions withRules(std::vector<std::string> rules)
 {
     WineRunOptions o;
     o.rules = std::move(rules);
-    const std::string folder = Win64File("ui-shots");
+    const std::string folder = WinFile("ui-shots");
     mkdir(folder.c_str(), 0755);
     o.shotsDir = folder + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     mkdir(o.shotsDir.c_str(), 0755);

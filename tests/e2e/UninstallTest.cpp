@@ -31,19 +31,29 @@ const char kBackgroundRule[] = "class \"QSX Window Class\"";
 
 bool engineBuilt()
 {
-    return fs::exists(Win64File("qsx.exe"));
+    return fs::exists(WinFile("qsx.exe"));
 }
 
-// The Linux path of a path on drive C ("C:\Dir\file").
+// The Linux path of a path on drive C ("C:\Dir\file"), as the engine sees it.
 fs::path onDriveC(const std::string& windowsPath)
 {
     if (windowsPath.rfind("C:\\", 0) != 0)
         return fs::path();
-    std::string rest = windowsPath.substr(3);
-    for (char& c : rest)
-        if (c == '\\')
-            c = '/';
-    return fs::path(WineDriveC()) / rest;
+    return LinuxPath(windowsPath);
+}
+
+// The folder of the test's shared files, as the engine sees it.
+std::string commonFiles(const std::string& folder)
+{
+    return ProgramFilesDir() + "\\Common Files\\" + folder;
+}
+
+// A .reg file's text: backslashes doubled.
+std::string regText(std::string text)
+{
+    for (size_t at = 0; (at = text.find('\\', at)) != std::string::npos; at += 2)
+        text.insert(at, 1, '\\');
+    return text;
 }
 
 // A command of the uninstall entry, cut into the program (without quotes) and the rest of the
@@ -171,9 +181,18 @@ const char kFontFile[] = "/usr/share/fonts/truetype/anonymous-pro/Anonymous Pro.
 bool roundTripFixturesBuilt()
 {
     for (const char* f : {"qsx.exe", "tests/fixtures/comserver.dll", "tests/fixtures/QuivProbe.tlb"})
-        if (!fs::exists(Win64File(f)))
+        if (!fs::exists(WinFile(f)))
             return false;
     return fs::exists(kFontFile);
+}
+
+// Where the snapshots (the system's 64-bit view) show a key that the engine or a server it
+// registers writes below HKEY_LOCAL_MACHINE\\Software or HKEY_CLASSES_ROOT\\CLSID (root and
+// the key below it): a 32-bit program's are below Wow6432Node there. (File types and
+// extensions are shared by both views.)
+std::string inSnapshot(const std::string& root, const std::string& key)
+{
+    return root + "\\" + (Win32Build() ? "Wow6432Node\\" : "") + key;
 }
 
 // The batches' record in the user's temporary folder (a Linux path).
@@ -254,9 +273,9 @@ protected:
                "[[files]]\nsource = \"product\"\nexclude = [\"top.txt\"]\n\n"
                "[[files]]\nsource = \"product/top.txt\"\n[files.shortcut]\ntitle = \"Top\"\ndesktop = true\n\n"
                "[[files]]\nsource = \"shared.dll\"\nname = \"quivrt_shared.dll\"\nkind = \"shared\"\n\n"
-               "[[files]]\nsource = '" + Win64File("tests/fixtures/comserver.dll") + "'\nname = \"quivrt_com.dll\"\n"
+               "[[files]]\nsource = '" + WinFile("tests/fixtures/comserver.dll") + "'\nname = \"quivrt_com.dll\"\n"
                "kind = \"com_server\"\n\n"
-               "[[files]]\nsource = '" + Win64File("tests/fixtures/QuivProbe.tlb") + "'\nname = \"quivrt_probe.tlb\"\n"
+               "[[files]]\nsource = '" + WinFile("tests/fixtures/QuivProbe.tlb") + "'\nname = \"quivrt_probe.tlb\"\n"
                "kind = \"type_library\"\n\n"
                "[[files]]\nsource = '" + std::string(kFontFile) + "'\nkind = \"font\"\n"
                "font_title = \"Anonymous Pro (TrueType)\"\n\n"
@@ -275,7 +294,7 @@ protected:
         for (const char* file : {"C:\\windows\\system32\\quivrt_com.dll", "C:\\windows\\system32\\quivrt_probe.tlb",
                                  "C:\\windows\\Fonts\\Anonymous Pro.ttf"})
             fs::remove(onDriveC(file));
-        fs::remove_all(onDriveC("C:\\Program Files\\Common Files\\Quiv Tests"));
+        fs::remove_all(onDriveC(commonFiles("Quiv Tests")));
         fs::remove_all(onDriveC(shellFolder("Programs") + "\\Quiv Tests"));
         fs::remove_all(onDriveC(shellFolder("Desktop") + "\\Quiv Round Trip"));
         const std::string counts = "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs]\r\n";
@@ -289,7 +308,7 @@ protected:
                        "[-HKEY_CLASSES_ROOT\\Wow6432Node\\TypeLib\\{3F6A1D52-8C4B-4E27-9B0D-51C2E7A4F803}]\r\n"
                        "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]\r\n"
                        "\"Anonymous Pro (TrueType)\"=-\r\n" + counts +
-                       "\"C:\\\\Program Files\\\\Common Files\\\\Quiv Tests\\\\quivrt_shared.dll\"=-\r\n"
+                       "\"" + regText(commonFiles("Quiv Tests")) + "\\\\quivrt_shared.dll\"=-\r\n"
                        "\"C:\\\\windows\\\\system32\\\\quivrt_com.dll\"=-\r\n"
                        "\"C:\\\\windows\\\\system32\\\\quivrt_probe.tlb\"=-\r\n",
                        folder_.string());
@@ -310,7 +329,7 @@ protected:
     void SetUp() override
     {
         if (folder_.empty())
-            GTEST_SKIP() << "the x86_64 engine, its fixtures or the font package are missing";
+            GTEST_SKIP() << "the engine, its fixtures or the font package are missing";
         ASSERT_EQ(1, installed_.exitCode) << installed_.Transcript();
         ASSERT_EQ(std::string(kDir) + "\\Uninstall Data\\Uninstall.exe", command_.program);
         ASSERT_EQ("/u:\"QuivRoundTrip\"", command_.tail);
@@ -341,11 +360,12 @@ TEST_F(UninstallRoundTrip, TheInstallationMadeEveryKindOfThing)
     const std::string start = "+ file " + fs::relative(onDriveC(shellFolder("Programs")), WineDriveC()).generic_string();
     for (const std::string& part :
          {std::string("+ file Quiv Round Trip/Data/Cache/cache.txt"), std::string("/Desktop/Quiv Round Trip/Top.LNK"),
-          start + "/Quiv Tests/Quiv Round Trip/Top.LNK", std::string("+ file Program Files/Common Files/Quiv Tests/quivrt_shared.dll"),
-          std::string("+ key HKEY_CLASSES_ROOT\\CLSID\\{6D1E5C2A-3B4F-4E8A-9C71-0A2B3C4D5E6F}"),
+          start + "/Quiv Tests/Quiv Round Trip/Top.LNK",
+          "+ file " + fs::relative(onDriveC(commonFiles("Quiv Tests")), WineDriveC()).generic_string() + "/quivrt_shared.dll",
+          "+ key " + inSnapshot("HKEY_CLASSES_ROOT", "CLSID\\{6D1E5C2A-3B4F-4E8A-9C71-0A2B3C4D5E6F}"),
           std::string("+ key HKEY_CLASSES_ROOT\\Typelib\\{3F6A1D52-8C4B-4E27-9B0D-51C2E7A4F803}"),
           std::string("CurrentVersion\\Fonts\t\"Anonymous Pro (TrueType)\""), std::string("+ file windows/Fonts/Anonymous Pro.ttf"),
-          std::string("+ key HKEY_LOCAL_MACHINE\\Software\\Quiv Tests\\Round Trip"),
+          "+ key " + inSnapshot("HKEY_LOCAL_MACHINE\\Software", "Quiv Tests\\Round Trip"),
           std::string("+ key HKEY_CURRENT_USER\\Software\\Quiv Tests\\Round Trip"),
           std::string("+ value HKEY_CLASSES_ROOT\\.quivrt\t@=\"QuivRoundTrip.File\""),
           std::string("+ value HKEY_CLASSES_ROOT\\QuivOld.File\\shell\\open\\command\t\"Quiv Round Trip Backup\"=\"old.exe"),
@@ -367,7 +387,7 @@ TEST_F(UninstallRoundTrip, ThePrefixIsAsItWasBeforeTheInstallation)
          "the same for the verb's menu text, which the installation sets without a backup"},
         {"value HKEY_LOCAL_MACHINE\\Software\\Classes\\QuivOld.File\\shell",
          "the same two values, seen again where HKEY_CLASSES_ROOT keeps them"},
-        {"key HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
+        {"key " + inSnapshot("HKEY_LOCAL_MACHINE\\Software", "Microsoft\\Windows\\CurrentVersion\\SharedDLLs"),
          "the system's count key stays once made; only the product's counts go"},
         {"key HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters",
          "Wine's own record of the display's parameters, made when a program first asks for them"},
@@ -442,7 +462,7 @@ TEST_F(UninstallRoundTrip, TheBackgroundWindowTakesItsLookFromTheEntry)
 TEST(UninstallDecline, NothingChangesAndTheExitCodeIsOne)
 {
     if (!engineBuilt())
-        GTEST_SKIP() << "the x86_64 engine is not built";
+        GTEST_SKIP() << "the engine is not built";
     const char* dir = "C:\\Quiv Decline";
     const fs::path folder = newTestFolder("decline");
     fs::remove_all(onDriveC(dir));
@@ -475,7 +495,7 @@ protected:
     void SetUp() override
     {
         if (!engineBuilt())
-            GTEST_SKIP() << "the x86_64 engine is not built";
+            GTEST_SKIP() << "the engine is not built";
     }
 
     // Runs the engine with /u:"name" and answers the one box it shows; its text.
@@ -484,7 +504,7 @@ protected:
         WineRunOptions options;
         options.rules = {"caption \"Error\" -> press \"OK\""};
         options.rawArgs = true;
-        WineRunResult r = RunInWine(Win64File("qsx.exe"), {"/u:\"" + name + "\""}, options);
+        WineRunResult r = RunInWine(WinFile("qsx.exe"), {"/u:\"" + name + "\""}, options);
         EXPECT_EQ("", r.failure) << r.Transcript();
         EXPECT_EQ(1, r.exitCode) << r.Transcript();
         EXPECT_EQ(1u, r.windows.size()) << r.Transcript();
@@ -527,8 +547,8 @@ protected:
 
     void SetUp() override
     {
-        if (!engineBuilt() || !fs::exists(Win64File("tests/fixtures/holdfile.exe")))
-            GTEST_SKIP() << "the x86_64 engine or holdfile is not built";
+        if (!engineBuilt() || !fs::exists(WinFile("tests/fixtures/holdfile.exe")))
+            GTEST_SKIP() << "the engine or holdfile is not built";
         folder_ = newTestFolder("inuse");
         fs::remove_all(onDriveC(kDir));
         writeText(folder_ / "product" / "held.txt", "held\n");
@@ -624,13 +644,13 @@ TEST_F(UninstallFileInUse, ReportsTheFileKeepsTheRecordsAndCompletesLater)
 TEST(UninstallSharedFiles, OtherUsersKeepTheFileAndACountOnlyFileStays)
 {
     if (!engineBuilt())
-        GTEST_SKIP() << "the x86_64 engine is not built";
+        GTEST_SKIP() << "the engine is not built";
     const fs::path folder = newTestFolder("shared");
-    const std::string used = "C:\\Program Files\\Common Files\\Quiv Shared\\quivsf_used.dll";
+    const std::string used = commonFiles("Quiv Shared") + "\\quivsf_used.dll";
     const std::string counted = "C:\\windows\\system32\\quivsf_counted.dll";
     const std::string countKey = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
     const std::string counts = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs]\r\n"
-                               "\"C:\\\\Program Files\\\\Common Files\\\\Quiv Shared\\\\quivsf_used.dll\"=";
+                               "\"" + regText(used) + "\"=";
     // Two other products use the shared file.
     ASSERT_TRUE(ImportRegistry(counts + "dword:00000002\r\n", folder.string()));
     writeText(folder / "used.dll", "used\n");
@@ -663,7 +683,7 @@ TEST(UninstallSharedFiles, OtherUsersKeepTheFileAndACountOnlyFileStays)
     EXPECT_TRUE(fs::exists(onDriveC(counted)));
 
     ImportRegistry(counts + "-\r\n", folder.string());
-    fs::remove_all(onDriveC("C:\\Program Files\\Common Files\\Quiv Shared"));
+    fs::remove_all(onDriveC(commonFiles("Quiv Shared")));
     fs::remove(onDriveC(counted));
     fs::remove_all(onDriveC("C:\\Quiv Shared"));
     DeleteRegistryKey(std::string(kUninstallKey) + "QuivShared");
@@ -678,7 +698,7 @@ TEST(UninstallSharedFiles, OtherUsersKeepTheFileAndACountOnlyFileStays)
 TEST(UninstallGuard, AWholeTreeInASpecialFolderTakesNothingOfTheUsers)
 {
     if (!engineBuilt())
-        GTEST_SKIP() << "the x86_64 engine is not built";
+        GTEST_SKIP() << "the engine is not built";
     const fs::path folder = newTestFolder("guard");
     fs::path favorites;
     for (const auto& user : fs::directory_iterator(fs::path(WineDriveC()) / "users"))

@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string kProbe = Win64File("tests/fixtures/uiprobe.exe");
+const std::string kProbe = WinFile("tests/fixtures/uiprobe.exe");
 const std::string kYes = "caption \"Probe question\" -> press \"Yes\"";
 
 WineRunOptions withRules(std::vector<std::string> rules) {

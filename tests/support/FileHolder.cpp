@@ -13,7 +13,7 @@ FileHolder::FileHolder(const fs::path& folder, const std::vector<std::string>& w
 {
     std::vector<std::string> args = {WinePath(ready_.string()), WinePath(release_.string())};
     args.insert(args.end(), windowsPaths.begin(), windowsPaths.end());
-    pid_ = StartInWine(Win64File("tests/fixtures/holdfile.exe"), args);
+    pid_ = StartInWine(WinFile("tests/fixtures/holdfile.exe"), args);
     // Up to two minutes: a program's start under Wine takes seconds on a busy machine.
     for (int i = 0; i < 2400 && pid_ > 0 && !fs::exists(ready_); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -90,7 +90,8 @@ PrefixSnapshot PrefixSnapshot::Take()
     std::vector<int> runs;
     for (int i = 0; i < 3; ++i) {
         const std::string file = (folder / (std::to_string(i) + ".reg")).string();
-        runs.push_back(StartInWine("C:\\windows\\system32\\reg.exe", {"export", kExportedTrees[i], WinePath(file), "/y"}));
+        runs.push_back(
+            StartInWine("C:\\windows\\system32\\reg.exe", {"export", kExportedTrees[i], WinePath(file), "/y", "/reg:64"}));
     }
     bool exported = true;
     for (int run : runs)

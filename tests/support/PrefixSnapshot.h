@@ -3,7 +3,9 @@
 // tests that show an uninstallation puts everything back: every entry of drive_c (a file with
 // its size and modification time, a directory, a link with its target; links are not followed)
 // and every key and value of HKEY_LOCAL_MACHINE\Software, HKEY_CURRENT_USER\Software and
-// HKEY_CLASSES_ROOT as "reg export" writes them.
+// HKEY_CLASSES_ROOT as "reg export" writes them, in the system's 64-bit view: it holds the
+// 32-bit view too, below the Wow6432Node keys (Wine's export of the 32-bit view leaves out
+// the keys both views share, such as a file extension's).
 
 #include <set>
 #include <string>

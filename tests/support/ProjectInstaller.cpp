@@ -21,7 +21,7 @@ fs::path newTestFolder(const std::string& name)
 fs::path buildFromProject(const fs::path& folder, const std::string& toml)
 {
     Project p = parseProject(toml, (folder / "quiv.toml").string(), folder.string());
-    InstallerOutput out = buildInstaller(readBytes(Win64File("qsx.exe")), {p.spec, p.files, 0});
+    InstallerOutput out = buildInstaller(readBytes(WinFile("qsx.exe")), {p.spec, p.files, 0});
     const fs::path setup = folder / "setup.exe";
     writeBytes(setup.string(), out.installer);
     return setup;
@@ -36,7 +36,8 @@ int quivBuild(const fs::path& project, const fs::path& output, std::string& mess
         return out + "'";
     };
     const std::string command = quoted(std::string(QUIV_NATIVE_DIR) + "/quiv") + " build " + quoted(project.string()) +
-                                " -o " + quoted(output.string()) + " --quiet 2>&1";
+                                " -o " + quoted(output.string()) + " --stub " + quoted(WinFile("qsx.exe")) +
+                                " --quiet 2>&1";
     messages.clear();
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)

@@ -1,5 +1,6 @@
 #pragma once
-// Installers made from project texts with the x86_64 engine, for the tests under Wine.
+// Installers made from project texts with the engine of the Windows build under test
+// (WinBuildDir), for the tests under Wine.
 
 #include <filesystem>
 #include <string>
@@ -11,7 +12,7 @@ std::filesystem::path newTestFolder(const std::string& name);
 // folder/setup.exe and returns that path. Throws what the project reader or the builder throw.
 std::filesystem::path buildFromProject(const std::filesystem::path& folder, const std::string& toml);
 
-// Runs the builder program, "quiv build project -o output --quiet", with the x86_64 engine it
-// finds beside it. Returns its exit code (-1 when it did not run); messages receives what it
-// wrote (standard output and error).
+// Runs the builder program, "quiv build project -o output --stub engine --quiet", with the
+// engine of the Windows build under test. Returns its exit code (-1 when it did not run);
+// messages receives what it wrote (standard output and error).
 int quivBuild(const std::filesystem::path& project, const std::filesystem::path& output, std::string& messages);

@@ -2,11 +2,13 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -343,15 +345,45 @@ std::string LinuxPath(const std::string& windowsPath) {
     if (windowsPath.size() < 3 || windowsPath[1] != ':' || windowsPath[2] != '\\') return windowsPath;
     const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(windowsPath[0])));
     if (drive != 'C' && drive != 'Z') return windowsPath;
-    std::string p = (drive == 'C' ? WineDriveC() : std::string()) + windowsPath.substr(2);
+    std::string rest = windowsPath.substr(2);
+    // The file system's redirection of 32-bit programs (a folder of that name or a file in it).
+    static const std::string kSystem = "\\windows\\system32";
+    if (drive == 'C' && Win32Build() && rest.size() >= kSystem.size() &&
+        (rest.size() == kSystem.size() || rest[kSystem.size()] == '\\') &&
+        strncasecmp(rest.c_str(), kSystem.c_str(), kSystem.size()) == 0)
+        rest = "\\windows\\syswow64" + rest.substr(kSystem.size());
+    std::string p = (drive == 'C' ? WineDriveC() : std::string()) + rest;
     for (char& c : p)
         if (c == '\\') c = '/';
     return p;
 }
 
-std::string Win64File(const std::string& relative) {
-    return std::string(QUIV_WIN64_DIR) + "/" + relative;
+std::string WinBuildDir() {
+    const char* dir = std::getenv("QUIV_WIN_DIR");
+    return dir && *dir ? std::string(dir) : std::string(QUIV_WIN64_DIR);
 }
+
+std::string WinFile(const std::string& relative) {
+    return WinBuildDir() + "/" + relative;
+}
+
+bool Win32Build() {
+    // The machine field of the build's engine (0x14C: i386), read once.
+    static const bool i686 = [] {
+        FILE* f = std::fopen(WinFile("qsx.exe").c_str(), "rb");
+        if (!f) return false;
+        unsigned char header[4096] = {};
+        const size_t n = std::fread(header, 1, sizeof header, f);
+        std::fclose(f);
+        if (n < 0x40) return false;
+        const size_t pe = header[0x3C] | header[0x3D] << 8 | header[0x3E] << 16 | size_t(header[0x3F]) << 24;
+        return pe + 6 <= n && std::memcmp(header + pe, "PE\0\0", 4) == 0 &&
+               (header[pe + 4] | header[pe + 5] << 8) == 0x14C;
+    }();
+    return i686;
+}
+
+std::string ProgramFilesDir() { return Win32Build() ? "C:\\Program Files (x86)" : "C:\\Program Files"; }
 
 int StartInWine(const std::string& program, const std::vector<std::string>& args) {
     if (!ensureSession()) return -1;
@@ -403,15 +435,15 @@ std::string WineDriveC() {
 WineRunResult RunInWine(const std::string& program, const std::vector<std::string>& args,
                         const WineRunOptions& options) {
     WineRunResult result;
-    if (std::string(QUIV_WIN64_DIR).empty()) {
-        result.failure = "no Windows build folder configured (QUIV_WIN64_DIR)";
+    if (WinBuildDir().empty()) {
+        result.failure = "no Windows build folder configured (QUIV_WIN64_DIR, QUIV_WIN_DIR)";
         return result;
     }
     if (!ensureSession()) {
         result.failure = "the Wine session did not start";
         return result;
     }
-    std::vector<std::string> argv = {sessionScript(), "run", Win64File("uidriver.exe")};
+    std::vector<std::string> argv = {sessionScript(), "run", WinFile("uidriver.exe")};
     for (const std::string& rule : options.rules) {
         argv.push_back("--rule");
         argv.push_back(rule);

@@ -85,9 +85,26 @@ std::vector<std::string> WineOutputLines(const std::string& program, const std::
 // The Linux folder of the session's drive C: (inside its prefix).
 std::string WineDriveC();
 
+// The Windows build under test: the folder that QUIV_WIN_DIR names (ctest runs the Windows
+// and end-to-end tests once with build/win64 and once with build/win32), else the x86_64
+// build. Its engine goes into the installers the tests build, and its programs (uidriver, the
+// probes, the fixtures an installer installs) run the tests, so each run is all of one kind.
+std::string WinBuildDir();
+// A file of the Windows build under test, e.g. WinFile("tests/fixtures/uiprobe.exe").
+std::string WinFile(const std::string& relative);
+[[deprecated("WinFile: a file of the Windows build under test")]] inline std::string Win64File(
+    const std::string& relative) { return WinFile(relative); }
+// Whether the build under test is the i686 one. Its programs are 32-bit processes on the
+// session's 64-bit system, which see its 32-bit views: C:\windows\system32 is the folder
+// syswow64, the program files are in "C:\Program Files (x86)", HKLM\Software is Wow6432Node.
+bool Win32Build();
+// The program files folder as the build under test sees it ("C:\Program Files", or
+// "C:\Program Files (x86)" for the i686 build).
+std::string ProgramFilesDir();
+
 // The Windows path of a Linux path (drive Z: is the Linux root); other paths unchanged.
 std::string WinePath(const std::string& linuxPath);
 // The Linux path of a Windows path on drive C: (the session's) or Z:; other paths unchanged.
+// A path into C:\windows\system32 names, as for the programs under test, the folder syswow64
+// when they are the i686 build's.
 std::string LinuxPath(const std::string& windowsPath);
-// A file of the x86_64 Windows build, e.g. Win64File("tests/fixtures/uiprobe.exe").
-std::string Win64File(const std::string& relative);

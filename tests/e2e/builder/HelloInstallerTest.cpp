@@ -3,6 +3,7 @@
 
 #include "builder/InstallerBuilder.h"
 #include "builder/ProjectFile.h"
+#include "tests/support/WineRegistry.h"
 #include "tests/support/WineRun.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,9 @@ namespace fs = std::filesystem;
 
 TEST(HelloInstaller, EngineAcceptsTheBuiltArchive)
 {
-    const fs::path engine = Win64File("qsx.exe");
+    const fs::path engine = WinFile("qsx.exe");
     if (!fs::exists(engine))
-        GTEST_SKIP() << "the x86_64 engine is not built";
+        GTEST_SKIP() << "the engine is not built";
     const fs::path project = fs::path(__FILE__).parent_path() / ".." / ".." / ".." / "examples" / "hello" / "quiv.toml";
     Project p = loadProject(project.lexically_normal().string());
     std::ifstream in(engine, std::ios::binary);
@@ -31,7 +32,7 @@ TEST(HelloInstaller, EngineAcceptsTheBuiltArchive)
         .write(reinterpret_cast<const char*>(out.installer.data()), std::streamsize(out.installer.size()));
     // An earlier Hello (make demo's) would be reinstalled in its own folder: it goes first.
     const std::string key = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Hello";
-    RunInWine("C:\\windows\\system32\\reg.exe", {"delete", key, "/f"}, WineRunOptions());
+    DeleteRegistryKey(key);
     // Automatic mode asks nothing; only the background window and the progress window are up.
     const fs::path target = fs::temp_directory_path() / ("quiv-hello-" + std::to_string(::getpid()));
     WineRunOptions options;
@@ -59,7 +60,7 @@ TEST(HelloInstaller, EngineAcceptsTheBuiltArchive)
         }
     }
     fs::remove_all(target);
-    RunInWine("C:\\windows\\system32\\reg.exe", {"delete", key, "/f"}, WineRunOptions());
+    DeleteRegistryKey(key);
     EXPECT_EQ("", r.failure) << r.Transcript();
     EXPECT_EQ(1, r.exitCode) << r.Transcript();
     for (const WineWindow& w : r.windows)

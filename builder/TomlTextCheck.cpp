@@ -27,6 +27,10 @@ public:
             } else if ((c == '"' || c == '\'') && textMayStart()) {
                 if (!text(c))
                     return fail(problem);
+                last_ = c;
+            } else if (c == '}' && (last_ == '[' || last_ == ',')) {
+                problem_ = "a value is missing before '}'";
+                return fail(problem);
             } else if (!isAscii(c)) {
                 problem_ = "only ASCII characters may stand outside texts in quotes and comments";
                 return fail(problem);
@@ -37,6 +41,8 @@ public:
                 problem_ = "a date and time needs the hour right after the 'T' (YYYY-MM-DDTHH:MM:SS)";
                 return fail(problem);
             } else {
+                if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+                    last_ = c;
                 step();
             }
         }
@@ -204,6 +210,9 @@ private:
     }
 
     std::string_view text_;
+    // The last character outside comments that is not a blank or a line end (the quote for a
+    // text). The library asserts on a '}' where an array's value must start.
+    char last_ = '\n';
     size_t at_ = 0;
     int line_ = 1;
     std::string problem_;

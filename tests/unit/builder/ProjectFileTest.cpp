@@ -438,6 +438,8 @@ TEST(ProjectFile, ErrorsNameTheFileLineAndKey)
         // Inputs on which the TOML library itself would fail (an assertion, an unreachable
         // point) are refused before it reads them.
         {"x=1979-05-27Tb:", p + ":1: a date and time needs the hour"},
+        {"x=[}}}}}}}}|5-", p + ":1: a value is missing before '}'"},
+        {"x = [1, # c\n }", p + ":2: a value is missing before '}'"},
         {"[product]\nname = \"X\"\n [\x01]", p + ":3: control character U+0001"},
         {"[product]\nname = \"X\"\n\t[[ .a]]", p + ":3: a table's name must start with"},
         {"x=197B\"1\xc5\xbd\"", p + ":1: only ASCII characters"},

@@ -34,45 +34,66 @@ String errorTextLine()
     return text;
 }
 
-// Creates or truncates path and writes the bytes; when time has a date and a time of day, the
-// last-write time is set on the same handle before it closes (its failure is not one of the
-// write). True when every byte was written.
-bool writeBytes(const String& path, const char* bytes, int length, const ArchiveTime* time)
+enum class Written { Ok, Failed, Exists };
+
+// Creates path by creation (kOpenCreateAlways: created or truncated; kOpenCreateNew: only when
+// nothing is there) and writes the bytes; when time has a date and a time of day, the last-write
+// time is set on the same handle before it closes (its failure is not one of the write). Ok when
+// every byte was written; Exists when kOpenCreateNew found something at path (left untouched).
+// On failure a file that was there to be truncated or that was created here is removed (its
+// space freed for the files and the log that follow), and the last error is the one that made
+// it fail.
+Written writeBytes(const String& path, unsigned creation, const char* bytes, int length,
+                   const ArchiveTime* time)
 {
-    File file;
-    if (file.Open(path.CStr(), kOpenCreateAlways | kOpenNoSharingRetry) != kOpenOk)
-        return false;
-    if (!file.WriteBlock(bytes, length))
-        return false;
-    if (time && time->hasDate() && time->hasTime())
-        file.SetWriteTime(dateTimeFromArchiveTime(*time));
-    return true;
+    bool opened = false;
+    bool written = false;
+    {
+        File file;
+        const int code = file.Open(path.CStr(), creation | kOpenNoSharingRetry);
+        if (code == kOpenExists)
+            return Written::Exists;
+        opened = code == kOpenOk;
+        written = opened && file.WriteBlock(bytes, length);
+        if (written && time && time->hasDate() && time->hasTime())
+            file.SetWriteTime(dateTimeFromArchiveTime(*time));
+    }
+    if (written)
+        return Written::Ok;
+    if (opened || creation == kOpenCreateAlways) {
+        const DWORD error = GetLastError();
+        DeleteFileA(path.CStr());
+        SetLastError(error);
+    }
+    return Written::Failed;
 }
 
-// Writes the bytes to path as writeBytes does, leaving nothing half-written: a file that is
-// there is replaced only once the bytes are complete in a temporary file beside it (a full
-// disk leaves it as it was), and a new file that could not be written whole is removed (its
-// space freed for the files and the log that follow). On failure the last error is the one
-// that made it fail.
+// Writes the bytes to path as writeBytes does, leaving nothing half-written: a new file is
+// created where nothing is (the name is looked up once, by the create itself: no look before
+// it, which under a case-blind file system means a scan of the folder per file), and a file
+// that is there is replaced only once the bytes are complete in a temporary file beside it (a
+// full disk leaves it as it was). On failure the last error is the one that made it fail.
 bool writeWhole(const String& path, const char* bytes, int length, const ArchiveTime* time)
 {
-    String written = path;
-    const bool replacing = GetFileAttributesA(path.CStr()) != INVALID_FILE_ATTRIBUTES;
-    if (replacing) {
-        // It must be one that could be written in place (not read-only, not in use): the same
-        // refusals, with the same errors, as a write to it.
+    const Written created = writeBytes(path, kOpenCreateNew, bytes, length, time);
+    if (created != Written::Exists)
+        return created == Written::Ok;
+    // It must be one that could be written in place (not read-only, not in use): the same
+    // refusals, with the same errors, as a write to it.
+    {
         const Handle existing(CreateFileA(path.CStr(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         if (!existing.valid())
             return false;
-        written = tempFileName(parentDirectory(path));
-        if (written.IsEmpty())
-            return false;
     }
-    if (writeBytes(written, bytes, length, time) &&
-        (!replacing || MoveFileExA(written.CStr(), path.CStr(), MOVEFILE_REPLACE_EXISTING)))
+    const String temporary = tempFileName(parentDirectory(path));
+    if (temporary.IsEmpty())
+        return false;
+    if (writeBytes(temporary, kOpenCreateAlways, bytes, length, time) != Written::Ok)
+        return false;
+    if (MoveFileExA(temporary.CStr(), path.CStr(), MOVEFILE_REPLACE_EXISTING))
         return true;
     const DWORD error = GetLastError();
-    DeleteFileA(written.CStr());
+    DeleteFileA(temporary.CStr());
     SetLastError(error);
     return false;
 }
@@ -92,10 +113,8 @@ bool ScheduleReplacement(const char* bytes, int length, const String& target,
     String temporary = tempFileName(String());
     if (temporary.IsEmpty())
         return false;
-    if (!writeBytes(temporary, bytes, length, nullptr)) {
-        DeleteFileA(temporary.CStr());
+    if (writeBytes(temporary, kOpenCreateAlways, bytes, length, nullptr) != Written::Ok)
         return false;
-    }
     if (MovePath(temporary, target, kMoveAtRestart)) {
         temporaryPath = temporary;
         return true;

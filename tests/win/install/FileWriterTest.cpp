@@ -1,5 +1,6 @@
 #include "install/FileWriter.h"
 #include "platform/FileAttributes.h"
+#include "platform/SystemErrorText.h"
 #include "platform/Win32.h"
 #include "platform/portable/DateTime.h"
 #include "tests/win/support/RestartFlag.h"
@@ -73,6 +74,48 @@ TEST(FileWriter, UnsetTimeAndKeptAttributesStayAsWritten)
     ASSERT_TRUE(WriteFile(path, "", 0, noDate, 0xFFFFFFFFu, false, options(), texts));
     EXPECT_NE(2007, lastWrite(path).year);
     EXPECT_FALSE(isReadOnly(path.CStr()));
+}
+
+// A new file is created where nothing is; what is there is replaced (through a temporary file
+// beside it, none left over) or, when a folder or nothing to write into is in the way, left as it
+// was with the system's reason in the error text.
+TEST(FileWriter, CreatesNewReplacesExistingAndLeavesWhatCannotBeWritten)
+{
+    ScratchFolder scratch;
+    ASSERT_TRUE(CreateDirectoryA((scratch / "Old").c_str(), nullptr));
+    const String existing = scratch.WriteFile("Old\\x.txt", "older and longer").c_str();
+    const String fresh = (scratch / "Old\\y.txt").c_str();
+    InstallTexts texts;
+    ASSERT_TRUE(WriteFile(existing, "new", 3, march5(), 0xFFFFFFFFu, true, options(), texts))
+        << texts.errors.CStr() << texts.log.CStr();
+    ASSERT_TRUE(WriteFile(fresh, "fresh", 5, march5(), 0xFFFFFFFFu, false, options(), texts));
+    EXPECT_EQ("new", ScratchFolder::ReadFile(existing.CStr()));
+    EXPECT_EQ("fresh", ScratchFolder::ReadFile(fresh.CStr()));
+    EXPECT_EQ(2007, lastWrite(existing).year);
+    EXPECT_EQ(2007, lastWrite(fresh).year);
+    EXPECT_TRUE(texts.errors.IsEmpty());
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((scratch / "Old\\*").c_str(), &found);
+    ASSERT_NE(INVALID_HANDLE_VALUE, find);
+    int entries = 0;
+    do {
+        ++entries;
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    EXPECT_EQ(4, entries); // ".", "..", x.txt, y.txt
+
+    const String folder = (scratch / "Old").c_str();
+    InstallTexts onFolder;
+    EXPECT_FALSE(WriteFile(folder, "x", 1, march5(), 0xFFFFFFFFu, false, options(), onFolder));
+    EXPECT_EQ(0, onFolder.errors.Find("Could not write "));
+    EXPECT_NE(-1, onFolder.errors.Find(systemErrorText(ERROR_ACCESS_DENIED).CStr()));
+    EXPECT_NE(-1, getAttributes(folder.CStr()) & FILE_ATTRIBUTE_DIRECTORY);
+
+    const String nowhere = (scratch / "Missing\\z.txt").c_str();
+    InstallTexts noFolder;
+    EXPECT_FALSE(WriteFile(nowhere, "z", 1, march5(), 0xFFFFFFFFu, false, options(), noFolder));
+    EXPECT_NE(-1, noFolder.errors.Find(systemErrorText(ERROR_PATH_NOT_FOUND).CStr()));
+    EXPECT_EQ(-1, getAttributes((scratch / "Missing").c_str()));
 }
 
 // A read-only destination (the test bed's Wine refuses to write it, as Windows does) is

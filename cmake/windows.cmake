@@ -18,7 +18,7 @@ set(QUIV_WIN_SYSTEM_LIBS gdi32 user32 shell32 ole32 oleaut32 advapi32 uuid comdl
 quiv_glob(ENGINE_SOURCES DIRS platform archive install uninstall ui app
   EXCLUDE "/portable/" "/archive/format/" "/app/WinMain.cpp$" "/app/FatalError.cpp$"
           "/platform/OperatorNew.cpp$" "/app/ProcessEntry.cpp$"
-          "/app/LongDivisionHelpers.cpp$")
+          "/app/LongDivisionHelpers.cpp$" "/app/UnpackEntry.cpp$")
 quiv_library(quiv_engine ${ENGINE_SOURCES})
 quiv_engine_code(quiv_engine)
 quiv_link(quiv_engine quiv_portable quiv_format quiv_core ${QUIV_WIN_SYSTEM_LIBS})
@@ -56,12 +56,18 @@ set(QSX_ENTRY ${CMAKE_SOURCE_DIR}/app/WinMain.cpp ${CMAKE_SOURCE_DIR}/app/FatalE
   ${CMAKE_SOURCE_DIR}/platform/OperatorNew.cpp ${CMAKE_SOURCE_DIR}/app/ProcessEntry.cpp)
 # qsx.exe starts at its own entry point (app/ProcessEntry.cpp): without the C run-time's start-up
 # files (-nostartfiles) it leaves out their argument parsing, TLS callbacks and exit-time
-# tables (about 10 KB). The entry's symbol has the 32-bit C prefix '_' there.
+# tables (about 10 KB). Before it comes the unpacking entry (app/UnpackEntry.cpp), the
+# linker's entry: it runs before the packed code and data are there, so it is compiled on its
+# own (no link-time optimisation, no loop turned into a C run-time call) into a section of its
+# own. The entry's symbol has the 32-bit C prefix '_' there.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  set(QSX_ENTRY_SYMBOL _qsxProcessEntry)
+  set(QSX_ENTRY_SYMBOL _qsxUnpackEntry)
 else()
-  set(QSX_ENTRY_SYMBOL qsxProcessEntry)
+  set(QSX_ENTRY_SYMBOL qsxUnpackEntry)
 endif()
+set(QSX_UNPACK ${CMAKE_SOURCE_DIR}/app/UnpackEntry.cpp ${CMAKE_SOURCE_DIR}/archive/format/PackedImageDecoder.cpp)
+list(APPEND QSX_ENTRY ${QSX_UNPACK})
+set_source_files_properties(${QSX_UNPACK} PROPERTIES COMPILE_OPTIONS "-fno-lto;-fno-tree-loop-distribute-patterns")
 # The 32-bit engine takes the compiler's 64-bit division helpers from app/LongDivisionHelpers.cpp
 # (about 3 KB less, with the unwind tables of the runtime's ones). Compiled without link-time
 # optimisation, so that the linker has these names before the optimised code calls them.
@@ -82,6 +88,31 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/app/WinMain.cpp)
   target_compile_options(qsx PRIVATE ${QUIV_ENGINE_FLAGS} -fno-inline-functions-called-once)
   target_link_libraries(qsx PRIVATE quiv_engine)
   target_link_options(qsx PRIVATE ${QUIV_WIN_LINK} ${QSX_LINK} -s)
+
+  # qsx.exe is packed once linked (builder/EnginePacker.h, about two fifths of its size gone):
+  # by enginepack, a tool of this build compiled for the build machine. The image as linked
+  # stays beside it as qsx-linked.exe.
+  option(QUIV_PACK_ENGINE "Pack qsx.exe once linked" ON)
+  if(QUIV_PACK_ENGINE)
+    find_program(QUIV_HOST_CXX NAMES c++ g++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    set(ENGINEPACK_SOURCES ${CMAKE_SOURCE_DIR}/tools/enginepack/EnginePack.cpp
+      ${CMAKE_SOURCE_DIR}/builder/EnginePacker.cpp ${CMAKE_SOURCE_DIR}/builder/ImageEncoder.cpp
+      ${CMAKE_SOURCE_DIR}/builder/PeHeaders.cpp)
+    set(ENGINEPACK ${CMAKE_BINARY_DIR}/tools/enginepack)
+    add_custom_command(OUTPUT ${ENGINEPACK}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/tools
+      COMMAND ${QUIV_HOST_CXX} -std=c++17 -O2 -I${CMAKE_SOURCE_DIR} ${ENGINEPACK_SOURCES} -o ${ENGINEPACK}
+      DEPENDS ${ENGINEPACK_SOURCES} ${CMAKE_SOURCE_DIR}/builder/EnginePacker.h
+        ${CMAKE_SOURCE_DIR}/builder/ImageEncoder.h ${CMAKE_SOURCE_DIR}/builder/PeHeaders.h
+        ${CMAKE_SOURCE_DIR}/archive/format/PackedImage.h ${CMAKE_SOURCE_DIR}/archive/format/ArchiveFormat.h
+      COMMENT "Building enginepack for the build machine")
+    add_custom_target(enginepack_tool DEPENDS ${ENGINEPACK})
+    add_dependencies(qsx enginepack_tool)
+    add_custom_command(TARGET qsx POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:qsx> ${CMAKE_BINARY_DIR}/qsx-linked.exe
+      COMMAND ${ENGINEPACK} ${CMAKE_BINARY_DIR}/qsx-linked.exe $<TARGET_FILE:qsx>
+      VERBATIM)
+  endif()
 endif()
 
 # uidriver: starts a program, reports and answers its windows (a console program).

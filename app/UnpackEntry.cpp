@@ -4,29 +4,27 @@
 // them in place, gives each section its protection, and goes on to the process entry. An
 // image that was not packed goes on at once.
 //
-// Nothing here may reach the packed sections before they are unpacked: no C run-time call,
-// no constant text, no global object. The only calls out are to the system (the module handle, VirtualProtect), through the
-// import table (a section of its own, filled by the loader). The decoder's state is in .bss, which
-// the loader maps zeroed and unpacking does not touch.
+// Nothing here may reach the packed sections before they are unpacked: no C run-time call, no
+// constant text, no global object. The only calls out are to the system (the module handle,
+// VirtualProtect), through the import table (a section of its own, filled by the loader). The
+// decoder's state is in .bss, which the loader maps zeroed and unpacking does not touch.
 #include "platform/Win32.h"
 
 #include <new>
 
 #include "archive/format/PackedImage.h"
 
-#define UNPACK_CODE QUIV_PACKED_IMAGE_CODE
-
 extern "C" void qsxProcessEntry();
 
 namespace {
 
-UNPACK_CODE uint32_t u32(const uint8_t* p)
+QUIV_PACKED_IMAGE_CODE uint32_t u32(const uint8_t* p)
 {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 // Eight bytes of a section name, as one number, for comparing without a string call.
-UNPACK_CODE uint64_t nameNumber(const uint8_t* name)
+QUIV_PACKED_IMAGE_CODE uint64_t nameNumber(const uint8_t* name)
 {
     uint64_t v = 0;
     for (int i = 7; i >= 0; --i)
@@ -38,7 +36,7 @@ UNPACK_CODE uint64_t nameNumber(const uint8_t* name)
 // or the compiler would give it a section of initialised data).
 __attribute__((section(".bss"))) alignas(PackedImageDecoder) uint8_t decoderSpace[sizeof(PackedImageDecoder)];
 
-UNPACK_CODE void unpackImage()
+QUIV_PACKED_IMAGE_CODE void unpackImage()
 {
     // The image's own base (not the linker's __ImageBase: the 64-bit compiler reaches such a
     // symbol through a pointer it keeps in .rdata, which is not there yet).
@@ -73,7 +71,7 @@ UNPACK_CODE void unpackImage()
 
 } // namespace
 
-extern "C" UNPACK_CODE __attribute__((used)) void qsxUnpackEntry()
+extern "C" QUIV_PACKED_IMAGE_CODE __attribute__((used)) void qsxUnpackEntry()
 {
     unpackImage();
     qsxProcessEntry();

@@ -19,7 +19,7 @@ public:
             return fail(problem);
         line_ = 1;
         if (startsWith("\xEF\xBB\xBF"))   // a byte-order mark, which the library skips
-            at_ = 3;
+            at_ = begin_ = 3;
         while (at_ < text_.size()) {
             const char c = text_[at_];
             if (c == '#') {
@@ -104,10 +104,10 @@ private:
         return true;
     }
 
-    // Only blanks stand before at_ on its line.
+    // Only blanks stand before at_ on its line (the byte-order mark aside).
     bool lineStart() const
     {
-        for (size_t i = at_; i > 0; --i) {
+        for (size_t i = at_; i > begin_; --i) {
             const char c = text_[i - 1];
             if (c == '\n')
                 return true;
@@ -213,6 +213,7 @@ private:
     // The last character outside comments that is not a blank or a line end (the quote for a
     // text). The library asserts on a '}' where an array's value must start.
     char last_ = '\n';
+    size_t begin_ = 0; // behind the byte-order mark
     size_t at_ = 0;
     int line_ = 1;
     std::string problem_;

@@ -442,6 +442,7 @@ TEST(ProjectFile, ErrorsNameTheFileLineAndKey)
         {"x = [1, # c\n }", p + ":2: a value is missing before '}'"},
         {"[product]\nname = \"X\"\n [\x01]", p + ":3: control character U+0001"},
         {"[product]\nname = \"X\"\n\t[[ .a]]", p + ":3: a table's name must start with"},
+        {"\xEF\xBB\xBF[[[a]]]", p + ":1: a table's name must start with"},
         {"x=197B\"1\xc5\xbd\"", p + ":1: only ASCII characters"},
         {"\xce\x8d", p + ":1: only ASCII characters may stand outside texts"},
         {"[product]\nname = \"\xc3\xa9\" \xe3\x81\x82\n", p + ":2: only ASCII characters"},

@@ -250,7 +250,7 @@ protected:
         shots_ = (folder_ / "shots").string();
         uninstalled_ = runCommand(command_,
                                   {"text \"Do you want to remove\" -> press \"Yes\"",
-                                   "caption \"Quiv Round Trip removed\" -> press \"OK\"",
+                                   "caption \"Quiv Round Trip removed\" -> screen press \"OK\"",
                                    "caption \"Remove Quiv Round Trip\"", kBackgroundRule},
                                   shots_);
         gone_ = waitUntilGone(onDriveC(command_.program));
@@ -444,13 +444,11 @@ TEST_F(UninstallRoundTrip, TheUserIsAskedShownTheProgressAndToldTheEnd)
 
 TEST_F(UninstallRoundTrip, TheBackgroundWindowTakesItsLookFromTheEntry)
 {
-    const WineWindow* background = nullptr;
-    for (const WineWindow& w : uninstalled_.windows)
-        if (w.className == "QSX Window Class" && !w.shot.empty())
-            background = &w;
-    ASSERT_NE(nullptr, background) << uninstalled_.Transcript();
-    const std::string name = background->shot.substr(background->shot.rfind('\\') + 1);
-    const ScreenshotPixels picture = ScreenshotPixels::Read(shots_ + "/" + name);
+    // The screen while the last box is up: by then the background has long been drawn (a
+    // picture of the window taken as it appears may show it before its first paint).
+    ASSERT_FALSE(uninstalled_.screens.empty()) << uninstalled_.Transcript();
+    const std::string& shot = uninstalled_.screens.back();
+    const ScreenshotPixels picture = ScreenshotPixels::Read(shots_ + "/" + shot.substr(shot.rfind('\\') + 1));
     ASSERT_GT(picture.width, 100);
     // One colour, "TopColor" of the entry, far from the title and the boxes.
     EXPECT_EQ(0xC04000u, picture.Pixel(picture.width - 4, picture.height - 4));

@@ -1,5 +1,7 @@
 #include "builder/TomlTextCheck.h"
 
+#include <string>
+
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -43,6 +45,7 @@ public:
             } else {
                 if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
                     last_ = c;
+                track(c);
                 step();
             }
         }
@@ -75,6 +78,30 @@ private:
         return true;
     }
 
+    // Follows whether a key or a value is being read, through the arrays and inline tables of
+    // values, so that a quote behind a '.' opens a text only in a dotted key (behind a value
+    // such as 19. it is no text for the library).
+    void track(char c)
+    {
+        if (c == '=') {
+            keySide_ = false;
+        } else if (c == '{' && !keySide_) {
+            open_.push_back('{');
+            keySide_ = true;
+        } else if (c == '[' && !keySide_) {
+            open_.push_back('['); // on the key side it begins a table's header
+        } else if (c == ']' && !open_.empty() && open_.back() == '[') {
+            open_.pop_back();
+        } else if (c == '}' && !open_.empty() && open_.back() == '{') {
+            open_.pop_back();
+            keySide_ = false;
+        } else if (c == ',') {
+            keySide_ = !open_.empty() && open_.back() == '{';
+        } else if (c == '\n' && open_.empty()) {
+            keySide_ = true;
+        }
+    }
+
     // One character on, counting lines.
     void step()
     {
@@ -99,7 +126,7 @@ private:
             const char c = text_[i - 1];
             if (c == ' ' || c == '\t')
                 continue;
-            return c == '\n' || c == '=' || c == '[' || c == ',' || c == '{' || c == '.';
+            return c == '\n' || c == '=' || c == '[' || c == ',' || c == '{' || (c == '.' && keySide_);
         }
         return true;
     }
@@ -176,8 +203,13 @@ private:
                 ++at_;
             ++at_;
         }
-        if (at_ < text_.size() && text_[at_] == quote)
-            ++at_;
+        // A text that does not end on its line is an error the library would report only after
+        // reading on behind it as if it were not text (and it asserts on some characters there).
+        if (at_ >= text_.size() || text_[at_] != quote) {
+            problem_ = "a text in quotes must end on its line";
+            return false;
+        }
+        ++at_;
         return true;
     }
 
@@ -214,6 +246,8 @@ private:
     // text). The library asserts on a '}' where an array's value must start.
     char last_ = '\n';
     size_t begin_ = 0; // behind the byte-order mark
+    bool keySide_ = true;   // a key is being read (false: a value)
+    std::string open_;      // the arrays ('[') and inline tables ('{') of the value being read
     size_t at_ = 0;
     int line_ = 1;
     std::string problem_;

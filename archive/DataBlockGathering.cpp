@@ -68,14 +68,16 @@ uint32_t bytesInImage(const ArchiveLocation& archive, const uint8_t*& data)
     return end - archive.header.dataOffset;
 }
 
-// Multi-volume mode: the bytes from the block's start to the end of the program file, read
-// into storage (sized for the whole block). Returns their number.
+// Multi-volume mode: the bytes from the block's start to the end of the program file (before
+// a signature's certificate table), read into storage (sized for the whole block). Returns
+// their number.
 uint32_t bytesInFile(ArchiveLocation& archive, uint32_t total, String& storage)
 {
     const uint64_t start = uint64_t(archive.section.rawOffset) + archive.header.dataOffset;
-    if (start > archive.file.size())
+    const uint32_t end = archive.section.programEnd(archive.file.size());
+    if (start > end)
         fatalError(kDataReadFailed);
-    const uint32_t atHand = static_cast<uint32_t>(archive.file.size() - start);
+    const uint32_t atHand = static_cast<uint32_t>(end - start);
     if (atHand > total)
         corruptInstaller(kCorruptVolumeRead);
     storage.SetLength(static_cast<int>(total));

@@ -95,11 +95,12 @@ std::vector<uint8_t> gatherData(const std::vector<uint8_t>& installer, size_t da
     const size_t dataOffset = dataStart;
     std::vector<uint8_t> data;
     if (s.multiVolume) {
-        // The installer reads everything from the data's start to the end of its file.
+        // The installer reads everything from the data's start to the end of its file (before
+        // a signature).
         size_t from = c.sectionRawOffset + dataOffset;
-        if (from > installer.size())
+        if (from > c.programEnd)
             throw std::runtime_error("Error code 2: failed to read archive data");
-        data.assign(installer.begin() + from, installer.end());
+        data.assign(installer.begin() + from, installer.begin() + static_cast<long>(c.programEnd));
     } else {
         size_t end = static_cast<size_t>(h.archiveEnd);
         if (end < dataOffset || end > sectionSize)
@@ -145,7 +146,12 @@ InstallerContents readInstaller(const std::vector<uint8_t>& installer, const Vol
     c.sectionRawOffset = sec.rawOffset;
     c.sectionRawSize = sec.rawSize;
     const uint8_t* a = installer.data() + sec.rawOffset;
-    c.stubChecksum = archiveChecksum(installer.data(), static_cast<int>(sec.rawOffset));
+    // A signature's fields count as zero, as the engine counts them in a signed installer.
+    c.programEnd = programEnd(pe, sec, installer.size());
+    c.isSigned = c.programEnd != installer.size();
+    c.stubChecksum = c.isSigned ? archiveChecksum(withoutSignatureFields(installer, pe, sec.rawOffset).data(),
+                                                  static_cast<int>(sec.rawOffset))
+                                : archiveChecksum(installer.data(), static_cast<int>(sec.rawOffset));
     ArchiveCursor cursor(a, sec.rawSize);
     readHeaderAndSettings(cursor, installer.size(), c);
     const size_t settingsAt = kHeaderFixedSize + size_t(kStoredSizeWidth) * c.header.fileCount;

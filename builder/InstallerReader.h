@@ -32,7 +32,10 @@ struct InstallerContents {
     uint32_t sectionRawOffset = 0;
     uint32_t sectionRawSize = 0;
     ArchiveHeaderFields header;
-    uint32_t stubChecksum = 0;            // computed over the bytes before the section
+    uint32_t stubChecksum = 0;            // computed over the bytes before the section (a
+                                          // signature's checksum and directory as zero)
+    size_t programEnd = 0;                // the file's size, or where its signature begins
+    bool isSigned = false;                // a certificate table lies behind the archive
     std::vector<uint8_t> settingsBlock;   // unscrambled, decompressed
     String productName;                   // as the installer derives it
     std::unique_ptr<ProductSettings> settings;

@@ -1,14 +1,13 @@
 #include "builder/PeHeaders.h"
 
 #include "archive/format/ArchiveFormat.h"
+#include "archive/portable/ArchiveSection.h"
 
 #include <stdexcept>
 
 namespace {
 
 constexpr uint16_t kPe32Magic = 0x10B;
-constexpr uint16_t kPe32PlusMagic = 0x20B;
-constexpr int kOptionalMagicField = 24;        // from the PE header
 constexpr int kSectionAlignmentField = 56;     // optional header + 32
 constexpr int kFileAlignmentField = 60;        // optional header + 36
 constexpr int kSizeOfHeadersField = 84;        // optional header + 60
@@ -66,7 +65,7 @@ PeHeaders readPeHeaders(const std::vector<uint8_t>& image)
     h.optionalSize = peLoadU16(image, h.peOffset + kPeOptionalSizeField);
     if (h.optionalSize < kMinOptionalSize)
         refuse("optional header too small");
-    uint16_t magic = peLoadU16(image, h.peOffset + kOptionalMagicField);
+    uint16_t magic = peLoadU16(image, h.peOffset + kPeOptionalMagicField);
     if (magic != kPe32Magic && magic != kPe32PlusMagic)
         refuse("unknown optional header magic");
     h.pe32Plus = magic == kPe32PlusMagic;
@@ -81,6 +80,13 @@ PeHeaders readPeHeaders(const std::vector<uint8_t>& image)
     h.tableOffset = h.peOffset + kPeSectionTableBase + h.optionalSize;
     if (h.sizeOfHeaders > image.size() || h.entryOffset(h.sectionCount) > h.sizeOfHeaders)
         refuse("the section table does not fit in the headers");
+    const uint32_t security =
+        h.peOffset + kPeSecurityEntryField + (h.pe32Plus ? kPe32PlusDirectoryShift : 0);
+    if (security + kSecurityEntrySize <= h.tableOffset) {
+        h.securityEntry = security;
+        h.certificateOffset = peLoadU32(image, security);
+        h.certificateSize = peLoadU32(image, security + 4);
+    }
     for (int i = 0; i < h.sectionCount; ++i) {
         uint32_t at = h.entryOffset(i);
         PeSectionEntry e;
@@ -94,4 +100,28 @@ PeHeaders readPeHeaders(const std::vector<uint8_t>& image)
         h.sections.push_back(e);
     }
     return h;
+}
+
+std::vector<uint8_t> withoutSignatureFields(const std::vector<uint8_t>& image, const PeHeaders& headers, size_t end)
+{
+    std::vector<uint8_t> copy(image.begin(), image.begin() + static_cast<long>(end));
+    if (headers.peOffset + kPeChecksumField + 4u <= end)
+        peStoreU32(copy, headers.peOffset + kPeChecksumField, 0);
+    if (headers.securityEntry != 0 && headers.securityEntry + kSecurityEntrySize <= end) {
+        peStoreU32(copy, headers.securityEntry, 0);
+        peStoreU32(copy, headers.securityEntry + 4, 0);
+    }
+    return copy;
+}
+
+size_t programEnd(const PeHeaders& headers, const PeSectionEntry& archive, size_t fileSize)
+{
+    if (fileSize > 0xFFFFFFFFu)
+        return fileSize;
+    ArchiveSection s;
+    s.rawOffset = archive.rawOffset;
+    s.rawSize = archive.rawSize;
+    s.certificateOffset = headers.certificateOffset;
+    s.certificateSize = headers.certificateSize;
+    return s.programEnd(static_cast<uint32_t>(fileSize));
 }

@@ -26,6 +26,9 @@ struct PeHeaders {
     uint32_t fileAlignment = 0;
     uint32_t sizeOfImage = 0;
     uint32_t sizeOfHeaders = 0;
+    uint32_t securityEntry = 0;       // file offset of the security directory; 0: none
+    uint32_t certificateOffset = 0;   // what it names: a signature's certificate table
+    uint32_t certificateSize = 0;
     std::vector<PeSectionEntry> sections;
 
     // File offset of section table entry index (index may be sectionCount: the next free slot).
@@ -36,6 +39,16 @@ struct PeHeaders {
 // or PE32+ executable ("MZ", "PE\0\0", a known optional header magic, a section table and
 // alignments that lie inside the image's headers).
 PeHeaders readPeHeaders(const std::vector<uint8_t>& image);
+
+// Where the program's own bytes end in a file of fileSize bytes whose archive section is
+// archive: at a signature's certificate table behind it, else at fileSize (the engine's rule,
+// ArchiveSection::programEnd).
+size_t programEnd(const PeHeaders& headers, const PeSectionEntry& archive, size_t fileSize);
+
+// The image's bytes as a signature leaves them out of their own checks: a copy of bytes
+// [0, end) with the header checksum and the security directory zeroed (the two fields signing
+// rewrites). end must not pass the image.
+std::vector<uint8_t> withoutSignatureFields(const std::vector<uint8_t>& image, const PeHeaders& headers, size_t end);
 
 // Little-endian access to image bytes; throw std::out_of_range past the end.
 uint16_t peLoadU16(const std::vector<uint8_t>& image, size_t offset);

@@ -19,8 +19,12 @@ std::vector<uint8_t> predictUninstallerImage(const std::vector<uint8_t>& install
     if (uint64_t(archive.rawOffset) + archive.rawSize > installer.size())
         throw std::runtime_error("the archive section's data passes the end of the installer");
 
-    std::vector<uint8_t> image(installer.begin(), installer.begin() + archive.rawOffset);
-    image.insert(image.end(), installer.begin() + archive.rawOffset + archive.rawSize, installer.end());
+    const size_t end = programEnd(h, archive, installer.size());
+    std::vector<uint8_t> image = end == installer.size()
+                                     ? std::vector<uint8_t>(installer.begin(), installer.begin() + archive.rawOffset)
+                                     : withoutSignatureFields(installer, h, archive.rawOffset);
+    image.insert(image.end(), installer.begin() + archive.rawOffset + archive.rawSize,
+                 installer.begin() + static_cast<long>(end));
 
     peStoreU16(image, h.peOffset + kPeSectionCountField, static_cast<uint16_t>(h.sectionCount - 1));
     peStoreU32(image, h.peOffset + kPeInitializedDataField, h.sizeOfInitializedData - archive.rawSize);

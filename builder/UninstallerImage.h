@@ -10,7 +10,8 @@
 // SizeOfInitializedData and SizeOfImage lowered by the section's raw size; the entries
 // behind it moved one slot down, those whose data lay behind the section's with their raw-data
 // offsets lowered by that size; the freed
-// last slot zeroed. Then, when patchOffset > 0 and patchOffset + patch size does not pass the
+// last slot zeroed. A signed installer's certificate table is left out, and the checksum and
+// the security directory that signing wrote are zeroed (the engine's rule). Then, when patchOffset > 0 and patchOffset + patch size does not pass the
 // image's end, the patch bytes are copied over the image at patchOffset.
 // Throws std::runtime_error when installer is not a PE image with such a section or the
 // section's data passes the end of the file.

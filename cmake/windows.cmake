@@ -97,7 +97,7 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/app/WinMain.cpp)
     find_program(QUIV_HOST_CXX NAMES c++ g++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)
     set(ENGINEPACK_SOURCES ${CMAKE_SOURCE_DIR}/tools/enginepack/EnginePack.cpp
       ${CMAKE_SOURCE_DIR}/builder/EnginePacker.cpp ${CMAKE_SOURCE_DIR}/builder/ImageEncoder.cpp
-      ${CMAKE_SOURCE_DIR}/builder/PeHeaders.cpp)
+      ${CMAKE_SOURCE_DIR}/builder/PeHeaders.cpp ${CMAKE_SOURCE_DIR}/archive/portable/ArchiveSection.cpp)
     set(ENGINEPACK ${CMAKE_BINARY_DIR}/tools/enginepack)
     add_custom_command(OUTPUT ${ENGINEPACK}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/tools
@@ -105,6 +105,7 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/app/WinMain.cpp)
       DEPENDS ${ENGINEPACK_SOURCES} ${CMAKE_SOURCE_DIR}/builder/EnginePacker.h
         ${CMAKE_SOURCE_DIR}/builder/ImageEncoder.h ${CMAKE_SOURCE_DIR}/builder/PeHeaders.h
         ${CMAKE_SOURCE_DIR}/archive/format/PackedImage.h ${CMAKE_SOURCE_DIR}/archive/format/ArchiveFormat.h
+        ${CMAKE_SOURCE_DIR}/archive/portable/ArchiveSection.h
       COMMENT "Building enginepack for the build machine")
     add_custom_target(enginepack_tool DEPENDS ${ENGINEPACK})
     add_dependencies(qsx enginepack_tool)

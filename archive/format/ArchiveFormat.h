@@ -122,6 +122,14 @@ constexpr int kSectionNameSize = 8;
 constexpr int kSectionVirtualAddressField = 12;   // u32
 constexpr int kSectionRawSizeField = 16;          // u32
 constexpr int kSectionRawOffsetField = 20;        // u32
+// A signature (Authenticode) adds a certificate table behind the file's last byte and names it
+// in the security directory; it rewrites the header's checksum. Signing changes no other byte.
+constexpr int kPeOptionalMagicField = 24;         // u16: 0x10B PE32, 0x20B PE32+
+constexpr uint16_t kPe32PlusMagic = 0x20B;
+constexpr int kPeChecksumField = 88;              // u32, the same in PE32 and PE32+
+constexpr int kPeSecurityEntryField = 24 + 128;   // u32 offset, u32 size; PE32+: 16 further on
+constexpr int kPe32PlusDirectoryShift = 16;
+constexpr int kSecurityEntrySize = 8;
 
 // ---------------------------------------------------------------- volumes
 constexpr int kFirstVolumeNumber = 2;   // the installer itself is volume 1

@@ -15,7 +15,32 @@ bool readU16(PositionedReader& file, uint32_t offset, uint32_t& value)
     return true;
 }
 
+// The security directory of the optional header, when it has one and it can be read.
+void readSecurityEntry(PositionedReader& file, uint32_t optionalSize, ArchiveSection& section)
+{
+    uint32_t magic = 0;
+    if (!readU16(file, section.peOffset + kPeOptionalMagicField, magic))
+        return;
+    const uint32_t entry =
+        section.peOffset + kPeSecurityEntryField + (magic == kPe32PlusMagic ? kPe32PlusDirectoryShift : 0);
+    uint8_t b[kSecurityEntrySize];
+    if (entry + kSecurityEntrySize > section.peOffset + kPeSectionTableBase + optionalSize ||
+        !file.readAt(entry, b, kSecurityEntrySize))
+        return;
+    section.securityEntry = entry;
+    section.certificateOffset = loadU32(b);
+    section.certificateSize = loadU32(b + 4);
+}
+
 } // namespace
+
+uint32_t ArchiveSection::programEnd(uint32_t fileSize) const
+{
+    const bool signedBehind = certificateSize != 0 && certificateOffset >= rawOffset &&
+                              certificateOffset - rawOffset >= rawSize && certificateOffset <= fileSize &&
+                              certificateSize <= fileSize - certificateOffset;
+    return signedBehind ? certificateOffset : fileSize;
+}
 
 int findArchiveSection(PositionedReader& file, ArchiveSection& section)
 {
@@ -51,6 +76,7 @@ int findArchiveSection(PositionedReader& file, ArchiveSection& section)
         found.rawOffset = loadU32(entry + kSectionRawOffsetField);
         if (found.rawOffset == 0)
             return kCorruptRawOffsetZero;
+        readSecurityEntry(file, optionalSize, found);
         section = found;
         return 0;
     }

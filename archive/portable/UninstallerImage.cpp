@@ -36,6 +36,19 @@ bool removeSectionEntry(String& image, const ArchiveSection& s)
     return true;
 }
 
+// Zeroes the checksum and the security directory that signing wrote into the headers;
+// false when they do not lie inside the image.
+bool clearSignatureFields(String& image, const ArchiveSection& s)
+{
+    const uint32_t checksum = s.peOffset + kPeChecksumField;
+    if (static_cast<uint32_t>(image.Length()) < checksum + 4 ||
+        static_cast<uint32_t>(image.Length()) < s.securityEntry + kSecurityEntrySize)
+        return false;
+    std::memset(image.Data() + checksum, 0, 4);
+    std::memset(image.Data() + s.securityEntry, 0, kSecurityEntrySize);
+    return true;
+}
+
 } // namespace
 
 int makeUninstallerImage(PositionedReader& file, const UninstallerImageInput& input, String& image)
@@ -45,16 +58,19 @@ int makeUninstallerImage(PositionedReader& file, const UninstallerImageInput& in
     if (s.rawOffset > 0x7FFFFFFFu || !result.TrySetLength(static_cast<int>(s.rawOffset)) ||
         s.rawOffset > input.fileSize || !file.readAt(0, result.Data(), static_cast<int>(s.rawOffset)))
         return kCorruptStubRead;
+    const uint32_t programEnd = s.programEnd(input.fileSize);
+    if (programEnd != input.fileSize && !clearSignatureFields(result, s))
+        return kCorruptStubRead;
     if (input.checkStub && archiveChecksum(result.Data(), result.Length()) != input.stubChecksum)
         return kCorruptStubChecksum;
 
-    // The archive's raw data must lie inside the file: a section entry that claims more would
-    // leave the image without the bytes the edited headers count on.
+    // The archive's raw data must lie inside the program's bytes: a section entry that claims
+    // more would leave the image without the bytes the edited headers count on.
     const uint64_t archiveEnd = uint64_t(s.rawOffset) + s.rawSize;
-    if (archiveEnd > input.fileSize)
+    if (archiveEnd > programEnd)
         return kCorruptTrailerRead;
-    if (input.fileSize > archiveEnd) {
-        const uint64_t trailer = input.fileSize - archiveEnd;
+    if (programEnd > archiveEnd) {
+        const uint64_t trailer = programEnd - archiveEnd;
         const int at = result.Length();
         if (at + trailer > 0x7FFFFFFFu || !result.TrySetLength(at + static_cast<int>(trailer)) ||
             !file.readAt(static_cast<uint32_t>(archiveEnd), result.Data() + at, static_cast<int>(trailer)))

@@ -19,9 +19,13 @@ struct UninstallerImageInput {
 
 // Builds image from file: the bytes before the archive section's data (kCorruptStubRead when
 // they cannot be read), their checksum compared with stubChecksum when checkStub is set
-// (kCorruptStubChecksum), then the bytes behind the section's data up to fileSize
+// (kCorruptStubChecksum), then the bytes behind the section's data up to the program's end
 // (kCorruptTrailerRead when they cannot be read, or when the section's data would run past
-// fileSize). In the image's headers the section count
+// that end). The program ends at fileSize, or, in a signed installer, where its certificate
+// table begins (ArchiveSection::programEnd): the signature covers the installer, not the
+// uninstaller, so it is left out, and the two header fields signing wrote (the checksum and
+// the security directory) are zero in the image, and count as zero in the stub checksum, as
+// they were when the builder computed it. In the image's headers the section count
 // drops by one, SizeOfInitializedData and SizeOfImage by the section's raw size; the entries
 // behind the archive's move one slot down, those whose data lay behind the archive's with
 // their raw-data offsets lowered by its raw size, and the freed last slot is zeroed. Last,

@@ -63,3 +63,15 @@ std::vector<uint8_t> TinyPe::build() const
     image.insert(image.end(), trailer.begin(), trailer.end());
     return image;
 }
+
+std::vector<uint8_t> withFakeSignature(std::vector<uint8_t> image, uint32_t tableSize)
+{
+    const uint32_t pe = image[0x3C] | image[0x3D] << 8;
+    const bool plus = (image[pe + 24] | image[pe + 25] << 8) == 0x20B;
+    const uint32_t security = pe + 24 + (plus ? 144 : 128);
+    put32(image, pe + 88, 0x0002ABCDu);
+    put32(image, security, static_cast<uint32_t>(image.size()));
+    put32(image, security + 4, tableSize);
+    image.insert(image.end(), tableSize, 0xC5);
+    return image;
+}

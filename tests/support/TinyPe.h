@@ -28,3 +28,7 @@ struct TinyPe {
     // consecutive virtual addresses, then trailer.
     std::vector<uint8_t> build() const;
 };
+
+// image as signing leaves it: a certificate table of tableSize bytes (0xC5 each) appended at
+// the end, named by the security directory, and the header checksum set to a new value.
+std::vector<uint8_t> withFakeSignature(std::vector<uint8_t> image, uint32_t tableSize = 0x5F8);

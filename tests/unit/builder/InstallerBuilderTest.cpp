@@ -101,6 +101,16 @@ TEST(InstallerBuilder, MultiVolumeDataFillsTheSectionAndVolumesStayWithinTheSize
     EXPECT_EQ(c.volumeNames.size(), out.volumes.size());
     expectFilesBack(in, c);
 
+    // Signed, it reads the same: the data ends where the certificate table begins, and the
+    // stub checksum counts the fields signing wrote as zero.
+    in.spec.setFlag(kFlagCheckStub);
+    out = buildInstaller(engine, in);
+    InstallerContents s = readInstaller(withFakeSignature(out.installer), mapLoader(out));
+    EXPECT_TRUE(s.isSigned);
+    EXPECT_TRUE(s.stubChecksumMatches());
+    EXPECT_EQ(s.programEnd, out.installer.size());
+    expectFilesBack(in, s);
+
     InstallerOutput missing = out;
     missing.volumes.pop_back();
     EXPECT_THROW(readInstaller(out.installer, mapLoader(missing)), std::runtime_error);

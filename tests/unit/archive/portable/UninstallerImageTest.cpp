@@ -142,3 +142,42 @@ TEST(EngineUninstallerImage, ArchiveDataPastTheFilesEndGivesCode42)
     String image;
     EXPECT_EQ(makeUninstallerImage(file, input, image), kCorruptTrailerRead);
 }
+
+// A signed installer: the certificate table is left out of the uninstaller and the fields that
+// signing wrote are zero in it and in the stub checksum, so the uninstaller and the check are
+// those of the installer before it was signed; a security directory that names bytes which are
+// not behind the archive is no signature and changes nothing.
+TEST(EngineUninstallerImage, SignatureIsLeftOutAndItsFieldsCountAsZero)
+{
+    for (bool plus : {false, true}) {
+        SCOPED_TRACE(plus ? "PE32+" : "PE32");
+        TinyPe pe;
+        pe.pe32Plus = plus;
+        pe.sections.push_back({".quiv", archiveBytes()});
+        const std::vector<uint8_t> installer = pe.build();
+        const std::vector<uint8_t> signedInstaller = withFakeSignature(installer);
+        UninstallerImageInput input;
+        input.checkStub = true;
+        MemoryReader whole(installer);
+        ASSERT_EQ(findArchiveSection(whole, input.section), 0);
+        input.stubChecksum = archiveChecksum(installer.data(), int(input.section.rawOffset));
+
+        Made made = make(signedInstaller, input);
+        ASSERT_EQ(made.code, 0);
+        EXPECT_EQ(made.image, make(installer).image);
+        EXPECT_EQ(made.image, predictUninstallerImage(signedInstaller));
+
+        // The directory names bytes inside the archive section: not a signature.
+        std::vector<uint8_t> odd = signedInstaller;
+        MemoryReader oddFile(odd);
+        ArchiveSection section;
+        ASSERT_EQ(findArchiveSection(oddFile, section), 0);
+        ASSERT_NE(0u, section.securityEntry);
+        storeU32(odd.data() + section.securityEntry, section.rawOffset);
+        EXPECT_EQ(make(odd, input).code, kCorruptStubChecksum);
+        input.checkStub = false;
+        made = make(odd, input);
+        EXPECT_EQ(made.image.size(), odd.size() - section.rawSize);
+        EXPECT_EQ(made.image, predictUninstallerImage(odd));
+    }
+}

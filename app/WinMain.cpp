@@ -31,6 +31,7 @@ void applyOptions(CommandLineOptions& options, InstallerState& state)
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandTail, int)
 {
     restrictLibrarySearch();
+    loadCommonControls();
     InstallerState& state = installerState();
     state.applicationTitle = "Self-Extracting Archive";
     initPlatformPaths();

@@ -122,7 +122,7 @@ if(UIDRIVER_SOURCES)
   add_executable(uidriver ${UIDRIVER_SOURCES})
   target_include_directories(uidriver PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(uidriver PRIVATE ${QUIV_ENGINE_FLAGS})
-  target_link_libraries(uidriver PRIVATE gdi32 user32)
+  target_link_libraries(uidriver PRIVATE gdi32 user32 psapi)
   target_link_options(uidriver PRIVATE ${QUIV_WIN_LINK})
 endif()
 

@@ -43,3 +43,14 @@ void restrictLibrarySearch()
     if (DllDirectoryFunction setDirectory = systemFunction<DllDirectoryFunction>(kernel, "SetDllDirectoryA"))
         setDirectory("");
 }
+
+void loadCommonControls()
+{
+    const DWORD kSearchSystem32 = 0x00000800;   // LOAD_LIBRARY_SEARCH_SYSTEM32
+    if (!searchRestricted)
+        return;
+    // Both kept for the whole run. msimg32 first: the common controls load it on first use,
+    // by a lookup that Wine does not keep within the restriction; loaded, it is not looked up.
+    loadSystemLibrary("msimg32.dll");
+    LoadLibraryExA("comctl32.dll", nullptr, kSearchSystem32);
+}

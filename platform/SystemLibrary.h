@@ -12,6 +12,15 @@
 // first, before anything loads a library.
 void restrictLibrarySearch();
 
+// Loads the common controls (comctl32.dll) within the restriction of restrictLibrarySearch,
+// so that the libraries they use come from the system directory too: the version 6 that the
+// manifest names, from the system's side-by-side store, and msimg32 from the system directory
+// before them. A load the system makes by itself (for a window class, or of a library the
+// common controls load on first use) does not always keep to the restriction (Wine's does
+// not), so these come first, right after restrictLibrarySearch. Nothing where the restriction
+// is not available: the system then loads them when a window needs them.
+void loadCommonControls();
+
 // Loads the system library name (a bare file name such as "shell32.dll") from the system
 // directory, by its full path. Null when it cannot be loaded; the last error then tells why.
 // The caller owns the result (ModuleHandle, or kept for the whole run).

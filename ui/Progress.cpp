@@ -4,7 +4,6 @@
 #include "app/InstallerState.h"
 #include "archive/portable/Language.h"
 #include "core/String.h"
-#include "platform/SystemLibrary.h"
 #include "platform/Win32.h"
 #include "ui/Dialog.h"
 #include "ui/DialogIds.h"
@@ -18,21 +17,6 @@ namespace {
 
 constexpr int kNoCancelFlag = 21;  // 0x200000
 constexpr int kHoldStepMs = 50;
-
-// Makes the common controls' window classes (the progress bar) known to this process.
-void loadCommonControls()
-{
-    static bool loaded = false;
-    if (loaded)
-        return;
-    loaded = true;
-    if (HMODULE module = loadSystemLibrary("comctl32.dll")) {
-        typedef void(WINAPI * InitFunction)();
-        if (InitFunction init = reinterpret_cast<InitFunction>(
-                reinterpret_cast<void*>(GetProcAddress(module, "InitCommonControls"))))
-            init();
-    }
-}
 
 class ProgressDialog : public Dialog {
 public:
@@ -48,6 +32,9 @@ protected:
         RECT frame;
         GetWindowRect(item(QSX_ID_PROGRESS_FRAME), &frame);
         MapWindowPoints(nullptr, window(), reinterpret_cast<POINT*>(&frame), 2);
+        // The manifest (ui/resources/Manifest.rc) names the common controls of version 6, which
+        // WinMain loaded from the system's side-by-side store (loadCommonControls). A copy loaded
+        // by its path in the system folder would be version 5, whose class would then be taken.
         bar_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, frame.left, frame.top,
                                frame.right - frame.left, frame.bottom - frame.top, window(), nullptr,
                                state.instance, nullptr);
@@ -95,7 +82,6 @@ void OpenProgress()
     InstallerState& state = installerState();
     if (state.progressDialog)
         return;
-    loadCommonControls();
     state.progressDialog = progressDialog.createModeless("ProgressDlg", state.mainWindow);
 }
 

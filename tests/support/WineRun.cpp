@@ -178,6 +178,10 @@ WineWindow windowOf(const Json& j) {
     w.style = strtoul(j["style"].Str().c_str(), nullptr, 16);
     w.shot = j["shot"].Str();
     w.rule = j["rule"].Str();
+    if (j["client"].items.size() == 2) {
+        w.clientWidth = static_cast<int>(j["client"].items[0].Int(0));
+        w.clientHeight = static_cast<int>(j["client"].items[1].Int(0));
+    }
     for (const Json& c : j["controls"].items) {
         WineControl control;
         control.id = static_cast<int>(c["id"].Int(0));
@@ -187,6 +191,9 @@ WineWindow windowOf(const Json& j) {
         control.selected = static_cast<int>(c["selected"].Int(-1));
         control.checked = static_cast<int>(c["checked"].Int(-1));
         control.disabled = c["disabled"].kind == Json::Bool && c["disabled"].flag;
+        for (size_t i = 0; i < 4 && i < c["rect"].items.size(); ++i)
+            control.rect[i] = static_cast<int>(c["rect"].items[i].Int(0));
+        for (const Json& path : c["comctl32"].items) control.comctl32.push_back(path.Str());
         w.controls.push_back(std::move(control));
     }
     return w;

@@ -16,12 +16,16 @@ struct WineControl {
     int selected = -1;               // selected item, -1 for none (lists and combo boxes)
     int checked = -1;                // check state of check boxes and radio buttons, else -1
     bool disabled = false;
+    int rect[4] = {0, 0, 0, 0};      // left, top, right, bottom in the window's client area
+    std::vector<std::string> comctl32;  // a progress bar's: the common-controls DLLs its
+                                        // process has loaded (their path tells the version)
 };
 
 struct WineWindow {
     int seq = 0;  // 1 for the first window reported, ...
     std::string hwnd, className, caption;
     unsigned long style = 0;
+    int clientWidth = 0, clientHeight = 0;
     std::vector<WineControl> controls;
     std::string shot;  // Windows path of the screenshot, empty without one
     std::string rule;  // the rule that answered it, empty when none did

@@ -1,5 +1,7 @@
 #include "tools/uidriver/WindowSnapshot.h"
 
+#include <psapi.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -129,6 +131,15 @@ void WindowSnapshot::ReadControl(HWND child) {
 }
 
 void WindowSnapshot::ReadItems(const Control& c) {
+    // Where the control lies in the window's client area, to see that nothing is cut off.
+    RECT r;
+    if (GetWindowRect(c.hwnd, &r)) {
+        MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&r), 2);
+        itemsJson_.Format(",\"rect\":[%ld,%ld,%ld,%ld]", r.left, r.top, r.right, r.bottom);
+    }
+    // For a progress bar, the common controls its process has loaded: version 6 comes from its
+    // side-by-side assembly (which a manifest asks for), version 5 from the system folder.
+    if (!lstrcmpiA(c.className, "msctls_progress32")) ReadCommonControls();
     DWORD style = static_cast<DWORD>(GetWindowLongA(c.hwnd, GWL_STYLE));
     if (c.kind == ControlKind::Button && isCheckable(style)) {
         LRESULT state = 0;
@@ -150,6 +161,27 @@ void WindowSnapshot::ReadItems(const Control& c) {
     itemsJson_.AppendByte(']');
     if (sendTimeout(c.hwnd, list ? LB_GETCURSEL : CB_GETCURSEL, 0, 0, selected))
         itemsJson_.Format(",\"selected\":%d", static_cast<int>(selected));
+}
+
+void WindowSnapshot::ReadCommonControls() {
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid_);
+    HMODULE modules[512];
+    DWORD size = 0;
+    if (process && EnumProcessModules(process, modules, sizeof modules, &size)) {
+        itemsJson_.Append(",\"comctl32\":[");
+        bool first = true;
+        for (DWORD i = 0; i < size / sizeof(HMODULE) && i < 512; ++i) {
+            char path[MAX_PATH] = "";
+            if (!GetModuleFileNameExA(process, modules[i], path, sizeof path)) continue;
+            const char* name = strrchr(path, '\\');
+            if (lstrcmpiA(name ? name + 1 : path, "comctl32.dll")) continue;
+            if (!first) itemsJson_.AppendByte(',');
+            itemsJson_.AppendJsonString(path);
+            first = false;
+        }
+        itemsJson_.AppendByte(']');
+    }
+    if (process) CloseHandle(process);
 }
 
 const Control* WindowSnapshot::FindById(int id) const {
@@ -179,7 +211,10 @@ void WindowSnapshot::AppendJson(Buffer& out) const {
     out.AppendJsonString(className_);
     out.Append(",\"caption\":");
     out.AppendJsonString(caption_);
-    out.Format(",\"style\":\"0x%08lX\",\"controls\":[", static_cast<unsigned long>(style_));
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(window_, &client);
+    out.Format(",\"style\":\"0x%08lX\",\"client\":[%ld,%ld],\"controls\":[", static_cast<unsigned long>(style_),
+               client.right, client.bottom);
     for (int i = 0; i < controlCount_; ++i) {
         const Control& c = controls_[i];
         if (i) out.AppendByte(',');

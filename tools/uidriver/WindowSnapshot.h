@@ -60,6 +60,7 @@ private:
     static BOOL CALLBACK AddChild(HWND child, LPARAM self);
     void ReadControl(HWND child);
     void ReadItems(const Control& c);
+    void ReadCommonControls();
 };
 
 // Text of a window of another process: WM_GETTEXT with a timeout for edit fields (their text

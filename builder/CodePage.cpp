@@ -1,10 +1,96 @@
 #include "builder/CodePage.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
 #include <stdexcept>
+
+namespace {
+
+// The bytes of the UTF-8 sequence that starts with lead (1 for a byte that starts none).
+size_t sequenceLength(unsigned char lead)
+{
+    return lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? (lead <= 0xEF ? 3 : 1) : lead >= 0xC2 ? 2 : 1;
+}
+
+void checkNumber(int number)
+{
+    if (number != 874 && (number < 1250 || number > 1258))
+        throw std::invalid_argument("code page " + std::to_string(number) +
+                                    " is not one of the single-byte Windows code pages (874, 1250 to 1258)");
+}
+
+} // namespace
+
+#ifdef _WIN32
+
+// quiv.exe converts with the system's own tables. Windows gives the bytes a code page leaves
+// undefined the characters U+0080 to U+009F; the C library's tables, which the Linux quiv
+// uses, have no character for them. Those characters are refused here too, so that both
+// builders accept the same texts and write the same bytes.
+namespace {
+
+bool undefinedPosition(wchar_t c) { return c >= 0x80 && c <= 0x9F; }
+
+} // namespace
+
+CodePage::CodePage(int number) : number_(number), from_(nullptr), to_(nullptr)
+{
+    checkNumber(number);
+    if (!IsValidCodePage(static_cast<UINT>(number)))
+        throw std::invalid_argument("the system cannot convert to code page " + std::to_string(number));
+}
+
+CodePage::~CodePage() = default;
+
+bool CodePage::fromUtf8(const std::string& utf8, std::string& out, size_t& badAt) const
+{
+    std::string result;
+    for (size_t at = 0; at < utf8.size();) {
+        const std::string c = characterAt(utf8, at);
+        wchar_t wide[2];
+        char byte = 0;
+        BOOL usedDefault = FALSE;
+        const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, c.data(), static_cast<int>(c.size()),
+                                              wide, 2);
+        if (units != 1 || undefinedPosition(wide[0]) ||
+            WideCharToMultiByte(static_cast<UINT>(number_), WC_NO_BEST_FIT_CHARS, wide, 1, &byte, 1, nullptr,
+                                &usedDefault) != 1 ||
+            usedDefault) {
+            badAt = at;
+            return false;
+        }
+        result += byte;
+        at += c.size();
+    }
+    out = std::move(result);
+    return true;
+}
+
+std::string CodePage::toUtf8(const std::string& bytes) const
+{
+    std::string out;
+    for (char byte : bytes) {
+        wchar_t wide = 0;
+        char buffer[8];
+        int n = 0;
+        if (MultiByteToWideChar(static_cast<UINT>(number_), MB_ERR_INVALID_CHARS, &byte, 1, &wide, 1) == 1 &&
+            !undefinedPosition(wide))
+            n = WideCharToMultiByte(CP_UTF8, 0, &wide, 1, buffer, sizeof buffer, nullptr, nullptr);
+        if (n > 0)
+            out.append(buffer, static_cast<size_t>(n));
+        else
+            out += "\xEF\xBF\xBD";
+    }
+    return out;
+}
+
+#else
 
 namespace {
 
@@ -13,19 +99,11 @@ iconv_t descriptor(void* d)
     return static_cast<iconv_t>(d);
 }
 
-// The bytes of the UTF-8 sequence that starts with lead (1 for a byte that starts none).
-size_t sequenceLength(unsigned char lead)
-{
-    return lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? (lead <= 0xEF ? 3 : 1) : lead >= 0xC2 ? 2 : 1;
-}
-
 } // namespace
 
 CodePage::CodePage(int number) : number_(number), from_(nullptr), to_(nullptr)
 {
-    if (number != 874 && (number < 1250 || number > 1258))
-        throw std::invalid_argument("code page " + std::to_string(number) +
-                                    " is not one of the single-byte Windows code pages (874, 1250 to 1258)");
+    checkNumber(number);
     const std::string name = "CP" + std::to_string(number);
     iconv_t from = iconv_open(name.c_str(), "UTF-8");
     iconv_t to = iconv_open("UTF-8", name.c_str());
@@ -81,6 +159,8 @@ std::string CodePage::toUtf8(const std::string& bytes) const
     }
     return out;
 }
+
+#endif
 
 std::string CodePage::characterAt(const std::string& utf8, size_t at)
 {

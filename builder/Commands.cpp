@@ -1,14 +1,25 @@
 #include "builder/Commands.h"
 
+#ifndef QUIV_VERSION
+#define QUIV_VERSION "unknown"
+#endif
+
 #include "archive/format/ArchiveFormat.h"
 #include "archive/format/FileRecord.h"
 #include "archive/format/SettingsLayout.h"
+#include "builder/BuildOutput.h"
 #include "builder/CodePage.h"
+#include "builder/EngineManifest.h"
+#include "builder/FileDestinations.h"
+#include "builder/HostSystem.h"
 #include "builder/InstallerBuilder.h"
 #include "builder/InstallerReader.h"
+#include "builder/InstallerSigning.h"
+#include "builder/ProgressText.h"
 #include "builder/ProjectFile.h"
 #include "builder/StarterProject.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,23 +29,26 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const char kBuildHelp[] =
-    "usage: quiv build PROJECT.toml [-o OUTPUT.exe] [--stub ENGINE.exe] [--fast] [--quiet]\n"
+    "usage: quiv build PROJECT.toml [-o OUTPUT.exe] [--stub ENGINE.exe] [--fast] [--sign | --no-sign]\n"
+    "                  [--quiet]\n"
     "\n"
     "Builds the installer that PROJECT.toml describes. The output is written to a temporary\n"
     "file and renamed when complete, so an error leaves no partial installer behind.\n"
     "  -o, --output PATH  the installer to write (default: [build] output of the project,\n"
     "                     else setup.exe beside the project file); volume files go beside it\n"
-    "  --stub PATH        the engine to copy (default: $QUIV_STUB, qsx.exe beside quiv, or\n"
-    "                     ../win64/qsx.exe from quiv's folder)\n"
+    "  --stub PATH        the engine to copy (default: $QUIV_STUB, qsx.exe beside quiv,\n"
+    "                     ../share/quiv/qsx.exe from quiv's folder, or ../win64/qsx.exe)\n"
     "  --fast             the lazy hash-chain compressor, whatever [archive] compression\n"
     "                     says (a larger installer)\n"
+    "  --sign             sign the installer with the project's [sign] settings, also when\n"
+    "                     they say enabled = false\n"
+    "  --no-sign          do not sign, whatever [sign] says\n"
     "  --quiet            no progress display\n";
 const char kListHelp[] =
     "usage: quiv list INSTALLER.exe [--code-page N]\n"
@@ -62,6 +76,7 @@ const char kMainHelp[] =
     "  list INSTALLER.exe   show what an installer holds, all checksums verified\n"
     "  extract INSTALLER.exe DIR   write its files below DIR\n"
     "  new DIR              start a project\n"
+    "  --version            the version of quiv\n"
     "\n"
     "quiv COMMAND --help describes each command.\n";
 
@@ -112,51 +127,6 @@ std::vector<uint8_t> readBytes(const std::string& path)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A file to write: its path and what writes its bytes to a stream.
-struct OutputFile {
-    fs::path path;
-    std::function<void(std::ostream&)> write;
-};
-
-OutputFile bytesFile(const fs::path& path, const std::vector<uint8_t>& bytes)
-{
-    return {path, [&bytes](std::ostream& out) {
-                out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            }};
-}
-
-// Writes every file to a temporary name beside it, then renames them all; on any failure the
-// temporary files are removed and the targets are left as they were.
-void writeAll(const std::vector<OutputFile>& files)
-{
-    std::vector<std::pair<fs::path, fs::path>> done;
-    auto cleanup = [&] {
-        std::error_code ec;
-        for (auto& d : done)
-            fs::remove(d.second, ec);
-    };
-    for (const OutputFile& file : files) {
-        fs::path temp = file.path;
-        temp += ".tmp-" + std::to_string(::getpid());
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        file.write(out);
-        out.close();
-        done.emplace_back(file.path, temp);
-        if (!out) {
-            cleanup();
-            throw std::runtime_error("cannot write " + file.path.string());
-        }
-    }
-    for (auto& [path, temp] : done) {
-        std::error_code ec;
-        fs::rename(temp, path, ec);
-        if (ec) {
-            cleanup();
-            throw std::runtime_error("cannot write " + path.string() + ": " + ec.message());
-        }
-    }
-}
-
 std::string megabytes(uint64_t n)
 {
     std::ostringstream s;
@@ -168,6 +138,8 @@ struct BuildArgs {
     std::string project, output, stub;
     bool quiet = false;
     bool fast = false;
+    bool sign = false;
+    bool noSign = false;
 };
 
 bool parseBuildArgs(const std::vector<std::string>& args, BuildArgs& b, std::string& problem)
@@ -190,6 +162,12 @@ bool parseBuildArgs(const std::vector<std::string>& args, BuildArgs& b, std::str
                 return false;
         } else if (a == "--fast") {
             b.fast = true;
+        } else if (a == "--sign" || a == "--no-sign") {
+            (a == "--sign" ? b.sign : b.noSign) = true;
+            if (b.sign && b.noSign) {
+                problem = "--sign and --no-sign contradict each other";
+                return false;
+            }
         } else if (a == "--quiet" || a == "-q") {
             b.quiet = true;
         } else if (!a.empty() && a[0] == '-') {
@@ -215,13 +193,47 @@ std::string findEngine(const std::string& programDir)
 {
     if (const char* env = std::getenv("QUIV_STUB"); env && *env)
         return env;
-    for (const fs::path& p : {fs::path(programDir) / "qsx.exe", fs::path(programDir) / ".." / "win64" / "qsx.exe"}) {
+    const fs::path dir(programDir);
+    for (const fs::path& p : {dir / "qsx.exe", dir / ".." / "share" / "quiv" / "qsx.exe", dir / ".." / "win64" / "qsx.exe"}) {
         std::error_code ec;
         if (fs::is_regular_file(p, ec))
             return p.lexically_normal().string();
     }
     return "";
 }
+
+// Shows the compression's progress on the terminal, at most about twice a second.
+class CompressionProgress {
+public:
+    CompressionProgress(std::ostream& err, bool& lineOpen) : err_(err), lineOpen_(lineOpen), start_(Clock::now()) {}
+
+    void operator()(size_t done, size_t total)
+    {
+        const Clock::time_point now = Clock::now();
+        if (done < total && now - shown_ < std::chrono::milliseconds(500))
+            return;
+        shown_ = now;
+        const std::string text =
+            compressionProgressText(done, total, std::chrono::duration<double>(now - start_).count());
+        err_ << "\r" << text << std::string(width_ > text.size() ? width_ - text.size() : 0, ' ') << std::flush;
+        width_ = text.size();
+        lineOpen_ = true;
+    }
+    void finish()
+    {
+        if (width_ > 0)
+            err_ << "\n";
+        lineOpen_ = false;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::ostream& err_;
+    bool& lineOpen_;
+    Clock::time_point start_;
+    Clock::time_point shown_{};
+    size_t width_ = 0;
+};
 
 int runBuild(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
@@ -233,38 +245,51 @@ int runBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::string problem;
     if (!parseBuildArgs(args, b, problem))
         return usage(err, kBuildHelp, problem);
+    bool lineOpen = false;   // a progress line waits for its line end
     try {
-        const bool progress = !b.quiet && ::isatty(2);
+        const bool progress = !b.quiet && standardErrorIsTerminal();
         uint64_t readBytesTotal = 0;
         size_t readCount = 0;
         Project project = loadProject(b.project, [&](const std::string&, uint64_t size) {
             readBytesTotal += size;
             ++readCount;
-            if (progress && (readCount % 64 == 0 || size > (1u << 20)))
+            if (progress && (readCount % 64 == 0 || size > (1u << 20))) {
                 err << "\rfiles found: " << readCount << ", " << megabytes(readBytesTotal) << std::flush;
+                lineOpen = true;
+            }
         });
-        if (progress && readCount >= 64)
+        if (lineOpen)
             err << "\rfiles found: " << readCount << ", " << megabytes(readBytesTotal) << "\n";
+        lineOpen = false;
         for (const std::string& w : project.warnings)
             err << "quiv: warning: " << w << "\n";
+
+        if (b.sign && !project.signing)
+            throw std::runtime_error("--sign: " + shownPath(b.project) + " has no [sign] table (the certificate to sign with)");
+        const bool sign = !b.noSign && project.signing && (b.sign || project.signByDefault);
 
         std::string stub = b.stub.empty() ? findEngine(g_programDir) : b.stub;
         if (stub.empty())
             throw std::runtime_error("no engine found (qsx.exe); name one with --stub");
+        requireReadableFile(stub, "engine");
         std::vector<uint8_t> engine = readBytes(stub);
+        setExecutionLevel(engine, project.executionLevel);
+        if (sign)
+            prepareForSigning(engine);
 
         fs::path projectDir = fs::path(b.project).parent_path();
         fs::path output = !b.output.empty()         ? fs::path(b.output)
                           : !project.output.empty() ? projectDir / project.output
                                                     : projectDir / "setup.exe";
+        checkOutputPlace(project, output);
         InstallerInput input{project.spec, std::move(project.files), project.volumeSize,
                              b.fast ? CompressionLevel::kFast : project.compression};
+        CompressionProgress shown(err, lineOpen);
         const bool compress = input.spec.hasFlag(kFlagCompressedData);
-        if (progress && compress && readBytesTotal > (4u << 20))
-            err << "reading and compressing " << megabytes(readBytesTotal) << "..." << std::flush;
+        if (progress && compress && readBytesTotal > (1u << 20))
+            input.progress = [&shown](size_t done, size_t total) { shown(done, total); };
         const InstallerParts result = buildInstallerParts(engine, std::move(input));
-        if (progress && compress && readBytesTotal > (4u << 20))
-            err << " done\n";
+        shown.finish();
 
         const auto to = [](std::ostream& out) {
             return [&out](const uint8_t* bytes, size_t size) {
@@ -272,21 +297,36 @@ int runBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
             };
         };
         std::vector<OutputFile> files = {{output, [&](std::ostream& out) { result.writeInstaller(to(out)); }}};
+        std::unique_ptr<SignedInstaller> signedInstaller;
+        if (sign) {
+            if (progress) {
+                err << "signing..." << std::flush;
+                lineOpen = true;
+            }
+            signedInstaller = std::make_unique<SignedInstaller>(files[0].write, *project.signing);
+            files[0].write = [&](std::ostream& out) { signedInstaller->writeTo(out); };
+            if (progress)
+                err << " done\n";
+            lineOpen = false;
+        }
         for (size_t i = 0; i < result.volumes.size(); ++i)
             files.push_back({output.parent_path() / result.volumes[i].name,
                              [&, i](std::ostream& out) { result.writeVolume(i, to(out)); }});
-        if (!output.parent_path().empty())
-            fs::create_directories(output.parent_path());
-        writeAll(files);
-        out << output.string() << ": " << result.installerSize() << " bytes, " << readCount << " files, data "
-            << result.plainDataSize << " -> " << result.data.size() << " bytes";
+        writeFilesAtomically(files);
+        out << shownPath(output) << ": " << (signedInstaller ? signedInstaller->size() : result.installerSize())
+            << " bytes, " << readCount << " files, data " << result.plainDataSize << " -> " << result.data.size()
+            << " bytes";
         if (compress && !result.dataCompressed && result.plainDataSize > 0)
             out << " (stored: compression did not pay)";
         if (!result.volumes.empty())
             out << ", " << result.volumes.size() << " volume files";
+        if (sign)
+            out << ", signed";
         out << "\n";
         return 0;
     } catch (const std::exception& e) {
+        if (lineOpen)
+            err << "\n";
         err << "quiv: " << e.what() << "\n";
         return 1;
     }
@@ -372,6 +412,9 @@ int runList(const std::vector<std::string>& given, std::ostream& out, std::ostre
             << " bytes, key " << hex(h.settingsKey) << " (checksum ok)\n";
         out << "stub:         checksum " << hex(h.stubChecksum) << (c.stubChecksumMatches() ? " ok" : " differs")
             << (c.settings->hasFlag(kFlagCheckStub) ? " (checked)" : " (not checked)") << "\n";
+        if (c.isSigned)
+            out << "signature:    " << image.size() - c.programEnd << " bytes at " << c.programEnd
+                << " (its checksum and directory fields count as zero; osslsigncode verify checks it)\n";
         out << "file data:    " << h.dataSize << " bytes" << (c.dataCompressed ? " compressed" : "") << " ("
             << c.plainDataSize << " plain), checksum " << hex(h.dataChecksum) << " ok";
         for (const std::string& v : c.volumeNames)
@@ -397,54 +440,6 @@ int runList(const std::vector<std::string>& given, std::ostream& out, std::ostre
     }
 }
 
-std::string extractPath(const std::string& name, unsigned kind, unsigned flags, const std::string& destination)
-{
-    std::string base = (flags & kFileInUninstallDir) ? "UninstallDir"
-                       : kind == kKindSharedDir      ? "SharedDir"
-                       : kind == kKindFont           ? "Fonts"
-                       : kind >= kKindSystemDir      ? "System"
-                                                     : "InstallDir";
-    std::string fileName = name;
-    std::string dest = destination;
-    if (!dest.empty() && dest.find('\\') == std::string::npos) {
-        fileName = dest;
-        dest.clear();
-    }
-    std::vector<std::string> parts;
-    std::string part;
-    bool anchored = false;
-    auto flush = [&] {
-        if (part.size() == 2 && part[1] == ':')
-            part.clear();   // a drive letter
-        if (part.size() > 2 && part.front() == '%' && part.back() == '%') {
-            part = part.substr(1, part.size() - 2);
-            if (parts.empty())
-                anchored = true;
-        }
-        if (part == "." || part == "..")
-            throw std::runtime_error("destination \"" + destination + "\" leaves its folder");
-        if (!part.empty())
-            parts.push_back(part);
-        part.clear();
-    };
-    for (char ch : dest) {
-        if (ch == '\\' || ch == '/')
-            flush();
-        else
-            part += ch;
-    }
-    const bool folder = part.empty();
-    flush();
-    if (folder)
-        parts.push_back(fileName);
-    if (fileName.empty() || fileName == "." || fileName == ".." || fileName.find_first_of("/\\") != std::string::npos)
-        throw std::runtime_error("file name \"" + fileName + "\" cannot be written");
-    fs::path p = anchored ? fs::path() : fs::path(base);
-    for (const std::string& s : parts)
-        p /= s;
-    return p.generic_string();
-}
-
 int runExtract(const std::vector<std::string>& given, std::ostream& out, std::ostream& err)
 {
     std::vector<std::string> args = given;
@@ -465,8 +460,8 @@ int runExtract(const std::vector<std::string>& given, std::ostream& out, std::os
             fs::path target = fs::path(args[1]) / extractPath(codePage->toUtf8(f.name), f.kind, f.flags,
                                                               codePage->toUtf8(f.destination));
             fs::create_directories(target.parent_path());
-            writeAll({bytesFile(target, f.data)});
-            out << target.string() << "\n";
+            writeFilesAtomically({bytesFile(target, f.data)});
+            out << shownPath(target) << "\n";
         }
         return 0;
     } catch (const std::exception& e) {
@@ -485,7 +480,7 @@ int runNew(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return usage(err, kNewHelp, "one folder, please");
     fs::path dir(args[0]);
     if (fs::exists(dir / "quiv.toml")) {
-        err << "quiv: " << (dir / "quiv.toml").string() << " exists already\n";
+        err << "quiv: " << shownPath(dir / "quiv.toml") << " exists already\n";
         return 1;
     }
     try {
@@ -494,10 +489,10 @@ int runNew(const std::vector<std::string>& args, std::ostream& out, std::ostream
             if (fs::exists(dir / f.path))
                 continue;
             std::vector<uint8_t> bytes(f.text.begin(), f.text.end());
-            writeAll({bytesFile(dir / f.path, bytes)});
+            writeFilesAtomically({bytesFile(dir / f.path, bytes)});
         }
-        out << "created " << (dir / "quiv.toml").string() << "; build it with: quiv build "
-            << (dir / "quiv.toml").string() << "\n";
+        out << "created " << shownPath(dir / "quiv.toml") << "; build it with: quiv build "
+            << shownPath(dir / "quiv.toml") << "\n";
         return 0;
     } catch (const std::exception& e) {
         err << "quiv: " << e.what() << "\n";
@@ -507,9 +502,7 @@ int runNew(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
 int runQuiv(int argc, char** argv, std::ostream& out, std::ostream& err)
 {
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    g_programDir = (ec ? fs::path(argc > 0 ? argv[0] : "") : self).parent_path().string();
+    g_programDir = programDirectory(argc > 0 ? argv[0] : nullptr);
     if (argc < 2) {
         err << kMainHelp;
         return 2;
@@ -524,6 +517,11 @@ int runQuiv(int argc, char** argv, std::ostream& out, std::ostream& err)
         return runExtract(args, out, err);
     if (command == "new")
         return runNew(args, out, err);
+    if (command == "--version" || command == "version") {
+        out << "quiv " << QUIV_VERSION << " (installers of format " << kArchiveVersion / 100 << "." << kArchiveVersion % 100 / 10
+            << ")\n";
+        return 0;
+    }
     if (command == "--help" || command == "-h" || command == "help") {
         out << kMainHelp;
         return 0;

@@ -3,6 +3,8 @@
 // arguments (without the program and command names) and writing its report to out and its
 // errors to err. Each returns the process exit code: 0 success, 1 failure, 2 a usage error.
 
+#include "builder/FileDestinations.h"   // extractPath
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,13 +18,7 @@ int runNew(const std::vector<std::string>& args, std::ostream& out, std::ostream
 int runQuiv(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 // Where `quiv build` looks for the engine when no --stub is given, in order: the environment
-// variable QUIV_STUB, qsx.exe beside the quiv program, then ../win64/qsx.exe from the program's
-// folder (the layout of the source tree's build folder). The first that exists, else empty.
+// variable QUIV_STUB, qsx.exe beside the quiv program, ../share/quiv/qsx.exe from the program's
+// folder (where make install puts it), then ../win64/qsx.exe (the layout of the source tree's
+// build folder). The first that exists, else empty.
 std::string findEngine(const std::string& programDir);
-
-// The path below an extraction folder for a stored file: a folder for its destination kind
-// (InstallDir, SharedDir, Fonts, System, or UninstallDir for files placed there), then its
-// destination field with path variables turned into folder names, drive letters dropped and
-// backslashes as separators; a destination ending in a backslash, or none, gets the name. A
-// "." or ".." part is refused (std::runtime_error), so nothing lands outside the folder.
-std::string extractPath(const std::string& name, unsigned kind, unsigned flags, const std::string& destination);

@@ -27,8 +27,8 @@ struct Candidate {
 
 class Parser {
 public:
-    Parser(const Compressor::Options& options, const uint8_t* data, size_t size)
-        : options_(options), data_(data), size_(size)
+    Parser(const Compressor::Options& options, const uint8_t* data, size_t size, const Compressor::Progress& progress)
+        : options_(options), data_(data), size_(size), progress_(progress)
     {
         hashBits_ = kMinHashBits;
         while (hashBits_ < kMaxHashBits && (size_t(1) << hashBits_) < size)
@@ -67,6 +67,10 @@ public:
             tokens_.push_back(here.token);
             pos += here.token.length;
             literalStart = pos;
+            if (progress_ && pos >= nextReport_) {
+                progress_(pos, size_);
+                nextReport_ = pos + kReportStep;
+            }
         }
         flushLiterals(literalStart, pos);
         return std::move(tokens_);
@@ -162,6 +166,9 @@ private:
     size_t window_ = 0;
     size_t inserted_ = 0;
     std::vector<CompressedToken> tokens_;
+    const Compressor::Progress& progress_;
+    static constexpr size_t kReportStep = 1u << 20;
+    size_t nextReport_ = kReportStep;
 };
 
 } // namespace
@@ -172,13 +179,13 @@ Compressor::Compressor(Options options) : options_(options)
         throw std::invalid_argument("Compressor: maxChain below 1 or window not a power of two");
 }
 
-std::vector<CompressedToken> Compressor::parse(const uint8_t* data, size_t size) const
+std::vector<CompressedToken> Compressor::parse(const uint8_t* data, size_t size, const Progress& progress) const
 {
     if (size > 0x7FFFFFFFu)
         throw std::length_error("Compressor: input of 2 GiB or more");
     if (size == 0)
         return {};
-    return Parser(options_, data, size).run();
+    return Parser(options_, data, size, progress).run();
 }
 
 std::vector<uint8_t> compressBlock(const uint8_t* data, size_t size)

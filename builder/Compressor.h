@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class Compressor {
@@ -25,9 +26,12 @@ public:
     // about 2.5 times as fast as the optimal parse on two threads, and about 8 % larger.
     static Options fastLevel() { return {4, true, 1u << 20}; }
 
+    // Called with the bytes parsed so far and the input's size, about every MiB.
+    using Progress = std::function<void(size_t done, size_t total)>;
+
     // The tokens for size bytes at data; they cover it exactly, in order, and writeBlock
     // accepts them. Empty for size 0. Throws std::length_error when size exceeds 2^31 - 1.
-    std::vector<CompressedToken> parse(const uint8_t* data, size_t size) const;
+    std::vector<CompressedToken> parse(const uint8_t* data, size_t size, const Progress& progress = {}) const;
 
 private:
     Options options_;

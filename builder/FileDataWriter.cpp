@@ -112,7 +112,8 @@ bool compressionPays(size_t compressedSize, size_t plainSize)
     return compressedSize + plainSize / 32 < plainSize;
 }
 
-FileDataBlock writeFileData(std::vector<StoredFile> files, bool compressed, CompressionLevel level)
+FileDataBlock writeFileData(std::vector<StoredFile> files, bool compressed, CompressionLevel level,
+                            const std::function<void(size_t done, size_t total)>& progress)
 {
     FileDataBlock result;
     std::vector<uint8_t> plain;
@@ -126,7 +127,7 @@ FileDataBlock writeFileData(std::vector<StoredFile> files, bool compressed, Comp
     if (compressed && !plain.empty()) {
         if (level == CompressionLevel::kFast) {
             std::vector<uint8_t> block = writeBlock(
-                plain.data(), plain.size(), Compressor(Compressor::fastLevel()).parse(plain.data(), plain.size()));
+                plain.data(), plain.size(), Compressor(Compressor::fastLevel()).parse(plain.data(), plain.size(), progress));
             result.compressed = compressionPays(block.size(), plain.size());
             if (result.compressed)
                 result.bytes = std::move(block);
@@ -134,7 +135,7 @@ FileDataBlock writeFileData(std::vector<StoredFile> files, bool compressed, Comp
             // The block is joined once the plain records are released: it does not need them.
             const OptimalCompressor compressor;
             BlockPieces pieces(compressor.segments(plain.size()), piecesBudget(plain.size(), compressor));
-            compressor.compress(plain.data(), plain.size(), pieces);
+            compressor.compress(plain.data(), plain.size(), pieces, progress);
             result.compressed = compressionPays(pieces.blockSize(), plain.size());
             if (result.compressed) {
                 const size_t size = plain.size();

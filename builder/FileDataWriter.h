@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,11 @@ struct FileDataBlock {
 // holding a zero byte, or data above kMaxStoredFileSize bytes; std::runtime_error for a source
 // that cannot be read or no longer has its size; and std::length_error when the block passes
 // 2 GiB. The files are taken: each one's data is released once it is in the block.
+// progress, when given, is called now and then while compressing with the bytes compressed so
+// far and the records' size.
 FileDataBlock writeFileData(std::vector<StoredFile> files, bool compressed,
-                            CompressionLevel level = CompressionLevel::kBest);
+                            CompressionLevel level = CompressionLevel::kBest,
+                            const std::function<void(size_t done, size_t total)>& progress = {});
 
 // Whether a compressed block of compressedSize bytes pays for records of plainSize bytes.
 bool compressionPays(size_t compressedSize, size_t plainSize);

@@ -85,7 +85,7 @@ InstallerParts buildInstallerParts(const std::vector<uint8_t>& engine, Installer
 {
     checkSettings(input.spec);
     FileDataBlock block =
-        writeFileData(std::move(input.files), input.spec.hasFlag(kFlagCompressedData), input.compression);
+        writeFileData(std::move(input.files), input.spec.hasFlag(kFlagCompressedData), input.compression, input.progress);
     input.spec.setFlag(kFlagCompressedData, block.compressed);
     input.spec.multiVolume = 0;
     if (input.volumeSize == 0)

@@ -20,6 +20,7 @@ struct InstallerInput {
                                      // size of each volume file and, where the engine and
                                      // settings leave room, of the installer itself
     CompressionLevel compression = CompressionLevel::kBest;   // of the files, when compressed
+    std::function<void(size_t done, size_t total)> progress = {};  // of the compression; optional
 };
 
 // An installer and its volume files as pieces around the stored data block, which is held

@@ -2,14 +2,14 @@
 
 #include "archive/format/SettingsLayout.h"
 #include "builder/CodePage.h"
+#include "builder/FileDestinations.h"
+#include "builder/HostSystem.h"
 #include "builder/Messages.h"
 #include "builder/SettingsWriter.h"
 #include "builder/TomlTextCheck.h"
 #include "install/portable/DeletionCondition.h"
 
 #include <toml++/toml.h>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -105,6 +105,12 @@ public:
         return out;
     }
     int line() const { return lineOf(table_); }
+    // The line of key, or of the table when it has no such key.
+    int keyLine(const std::string& key) const
+    {
+        const toml::node* n = table_.get(key);
+        return n ? lineOf(*n) : line();
+    }
 
     bool has(const std::string& key) const { return table_.contains(key); }
 
@@ -255,6 +261,11 @@ toml::table parseToml(const std::string& text, const std::string& name)
 
 std::string readWholeFile(const fs::path& path, bool& ok)
 {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {   // opens, but reads nothing
+        ok = false;
+        return "";
+    }
     std::ifstream in(path, std::ios::binary);
     ok = static_cast<bool>(in);
     if (!ok)
@@ -378,6 +389,7 @@ struct Loader {
     fs::path dir;
     Project& project;
     const ProjectProgress& progress;
+    FileDestinations destinations = {};
 
     fs::path resolve(const std::string& p) const
     {
@@ -390,7 +402,7 @@ struct Loader {
         bool ok = false;
         std::string s = readWholeFile(resolve(p), ok);
         if (!ok || fs::is_directory(resolve(p)))
-            t.fail(key, "cannot read file \"" + p + "\"");
+            t.fail(key, "cannot read file \"" + p + "\": " + readFailureReason(resolve(p)));
         return std::vector<uint8_t>(s.begin(), s.end());
     }
     // A UTF-8 text file (a leading byte-order mark is dropped) in the code page of t.
@@ -431,7 +443,27 @@ void readProduct(Loader& L, Table t)
         s.masterKeyName = t.text("master_product");
         s.setFlag(kFlagMasterUpdate);
     }
+    UninstallDetails& d = L.project.details;
+    d.displayIcon = t.text("display_icon");
+    d.aboutUrl = t.text("about_url");
+    d.helpUrl = t.text("help_url");
+    d.contact = t.text("contact");
+    d.comments = t.text("comments");
+    d.noModify = t.flag("no_modify", true);
+    d.noRepair = t.flag("no_repair", true);
     t.finish();
+}
+
+// The list of installed programs' details, once the files are known.
+void addDetails(Loader& L, Table& top)
+{
+    Project& p = L.project;
+    const std::string problem = displayIconProblem(p.details.displayIcon, p.files);
+    if (!problem.empty()) {
+        Table product = top.sub("product");
+        product.fail("display_icon", problem);
+    }
+    addUninstallDetails(p.spec, p.details, p.files);
 }
 
 void readFlags(Loader& L, Table t)
@@ -585,7 +617,7 @@ void readAssociations(Loader& L, std::vector<Table> list)
         if (a.extension.empty())
             t.has("extension") ? t.fail("extension", "must not be empty") : t.failTable("extension is missing");
         a.fileType = t.text("file_type");
-        a.description = t.text("description");
+        a.description = t.path("description");
         a.verb = t.text("verb", "open");
         a.verbText = t.text("verb_text");
         a.command = t.text("command");
@@ -620,12 +652,9 @@ struct FileOptions {
 // conversion through the two clocks' current times would lose a second now and then.
 ArchiveTime sourceTime(const fs::path& p)
 {
-    struct stat st {};
-    if (::stat(p.c_str(), &st) != 0)
-        throw std::runtime_error("cannot read the time of \"" + p.string() + "\"");
-    std::time_t tt = st.st_mtime;
     std::tm tm{};
-    gmtime_r(&tt, &tm);
+    if (!modificationTimeUtc(p, tm))
+        throw std::runtime_error("cannot read the time of \"" + shownPath(p) + "\"");
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
@@ -699,9 +728,9 @@ StoredFile storedFile(Loader& L, Table& t, const fs::path& path, const std::stri
     std::error_code ec;
     const uintmax_t size = fs::file_size(path, ec);
     if (ec || !std::ifstream(path, std::ios::binary))
-        t.fail("source", "cannot read file \"" + path.string() + "\"");
+        t.fail("source", "cannot read file \"" + shownPath(path) + "\": " + readFailureReason(path));
     if (size > static_cast<uintmax_t>(kMaxStoredFileSize))
-        t.fail("source", "file \"" + path.string() + "\" is larger than 1 GiB");
+        t.fail("source", "file \"" + shownPath(path) + "\" is larger than 1 GiB");
     f.source = path.string();
     f.sourceSize = size;
     f.time = o.timeMode == "source" ? sourceTime(path) : o.time;
@@ -712,6 +741,18 @@ StoredFile storedFile(Loader& L, Table& t, const fs::path& path, const std::stri
     if (L.progress)
         L.progress(path.string(), f.sourceSize);
     return f;
+}
+
+// Refuses a file that Windows cannot place as the project says, or that goes where an earlier
+// file of the project goes. key is the key the fault is blamed on.
+void checkDestination(Loader& L, Table& t, const StoredFile& f, const std::string& key)
+{
+    const std::string problem = FileDestinations::problem(f);
+    if (!problem.empty())
+        t.fail(key, problem);
+    if (const int earlier = L.destinations.add(f, t.keyLine(key)))
+        t.fail(key, "two files go to " + FileDestinations::place(f) + " (the other from line " +
+                        std::to_string(earlier) + "); Windows does not tell names apart by letter case");
 }
 
 // The destination of a file found at rel (its folder part, '/'-separated) below a folder
@@ -742,13 +783,17 @@ void readFiles(Loader& L, std::vector<Table> list)
         std::error_code ec;
         if (!fs::exists(root, ec))
             t.fail("source", "\"" + source + "\" does not exist");
-        if (!fs::is_directory(root, ec)) {
+        const bool folder = fs::is_directory(root, ec);
+        L.project.sources.push_back({root.string(), folder, t.keyLine("source"), t.name("source")});
+        if (!folder) {
             if (t.has("include") || t.has("exclude"))
                 t.fail(t.has("include") ? "include" : "exclude", "patterns need a folder as source");
             std::string name = t.has("name") ? t.text("name") : t.convertedFor("source", root.filename().string());
             if (name.empty())
                 t.fail("name", "must not be empty");
             L.project.files.push_back(storedFile(L, t, root, name, o, toBackslashes(o.destination)));
+            checkDestination(L, t, L.project.files.back(),
+                             t.has("destination") ? "destination" : t.has("name") ? "name" : "source");
             t.finish();
             continue;
         }
@@ -783,9 +828,47 @@ void readFiles(Loader& L, std::vector<Table> list)
             std::string name = t.convertedFor("source", slash == std::string::npos ? rel : rel.substr(slash + 1));
             L.project.files.push_back(
                 storedFile(L, t, root / rel, name, o, folderDestination(o.destination, dirPart)));
+            checkDestination(L, t, L.project.files.back(), t.has("destination") ? "destination" : "source");
         }
         t.finish();
     }
+}
+
+// ---------------------------------------------------------------- signing
+
+void readSign(Loader& L, Table t)
+{
+    if (t.raw().empty()) {
+        t.finish();
+        return;
+    }
+    SigningSettings s;
+    s.origin = L.file + ":" + std::to_string(t.line()) + ": sign";
+    auto path = [&](const std::string& key) {
+        const std::string p = t.path(key);
+        if (t.has(key) && p.empty())
+            t.fail(key, "must not be empty");
+        return p.empty() ? p : shownPath(L.resolve(p).lexically_normal());
+    };
+    s.pkcs12 = path("pkcs12");
+    s.certificate = path("certificate");
+    s.key = path("key");
+    if (!s.pkcs12.empty() && (!s.certificate.empty() || !s.key.empty()))
+        t.fail("pkcs12", "give either a PKCS#12 file or a certificate and a key, not both");
+    if (s.pkcs12.empty() && (s.certificate.empty() || s.key.empty()))
+        t.failTable("needs pkcs12 (a PKCS#12 file), or certificate and key");
+    if (t.has("password"))
+        t.fail("password", "a password is never kept in the project file: set password_env to the environment "
+                           "variable that holds it (default QUIV_SIGN_PASSWORD)");
+    s.passwordVariable = t.path("password_env", s.passwordVariable);
+    if (s.passwordVariable.empty() || s.passwordVariable.find_first_of("= ") != std::string::npos)
+        t.fail("password_env", "must name an environment variable");
+    s.timestampUrl = t.path("timestamp_url");
+    s.description = t.path("description");
+    s.url = t.path("url");
+    L.project.signByDefault = t.flag("enabled", true);
+    t.finish();
+    L.project.signing = s;
 }
 
 // ---------------------------------------------------------------- messages
@@ -830,8 +913,8 @@ LanguageTexts readLanguageFile(Loader& L, Table& owner, const std::string& p)
     fs::path path = L.resolve(p);
     std::string text = readWholeFile(path, ok);
     if (!ok)
-        owner.fail("languages", "cannot read language file \"" + p + "\"");
-    std::string name = path.string();
+        owner.fail("languages", "cannot read language file \"" + p + "\": " + readFailureReason(path));
+    std::string name = shownPath(path);
     toml::table doc = parseToml(text, name);
     TextSource source(name, text);
     Table t(doc, source, "");
@@ -905,6 +988,7 @@ Project parseProject(const std::string& text, const std::string& name, const std
                      const ProjectProgress& progress)
 {
     Project project;
+    project.file = name;
     project.spec.setFlag(kFlagCompressedData);
     project.spec.uninstallSubdir = "Uninstall";
     project.spec.uninstallerFileName = "Uninstall.exe";
@@ -927,9 +1011,14 @@ Project parseProject(const std::string& text, const std::string& name, const std
     readDeletions(L, top.tables("delete"));
     readAssociations(L, top.tables("association"));
     readFiles(L, top.tables("files"));
+    addDetails(L, top);
+    readSign(L, top.sub("sign"));
     {
         Table build = top.sub("build");
         project.output = build.path("output");
+        const std::string level = build.path("execution_level", "admin");
+        if (!executionLevelByName(level, project.executionLevel))
+            build.fail("execution_level", "\"" + level + "\" is not one of admin, highest, user");
         build.finish();
     }
 
@@ -951,7 +1040,12 @@ Project loadProject(const std::string& path, const ProjectProgress& progress)
 {
     bool ok = false;
     std::string text = readWholeFile(path, ok);
-    if (!ok || fs::is_directory(path))
-        throw ProjectError(path, 0, "", "cannot read the project file");
-    return parseProject(text, path, fs::path(path).parent_path().string(), progress);
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+        throw ProjectError(shownPath(path), 0, "", "is a folder, not a project file");
+    if (!ok)
+        throw ProjectError(shownPath(path), 0, "",
+                           fs::exists(path, ec) ? "the project file cannot be read (no permission)"
+                                                : "the project file does not exist");
+    return parseProject(text, shownPath(path), fs::path(path).parent_path().string(), progress);
 }

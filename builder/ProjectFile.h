@@ -3,11 +3,15 @@
 // key), read into the settings and files an installer is built from.
 
 #include "builder/CompressionLevel.h"
+#include "builder/EngineManifest.h"
 #include "builder/FileDataWriter.h"
+#include "builder/InstallerSigning.h"
 #include "builder/ProductSpec.h"
+#include "builder/UninstallDetails.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,6 +31,14 @@ private:
     std::string key_;
 };
 
+// A [[files]] source as the project names it.
+struct ProjectSource {
+    std::string path;     // resolved against the project's folder
+    bool folder = false;
+    int line = 0;         // of its source key
+    std::string key;      // "files[N].source"
+};
+
 struct Project {
     ProductSpec spec;                  // settings, languages included
     std::vector<StoredFile> files;     // in installation order, each naming its source file
@@ -34,7 +46,13 @@ struct Project {
     uint64_t volumeSize = 0;           // 0: one-file installer
     CompressionLevel compression = CompressionLevel::kBest;
     std::string output;                // [build] output, relative to the project's folder
+    ExecutionLevel executionLevel = ExecutionLevel::kAdmin;   // [build] execution_level
+    UninstallDetails details;          // [product]'s keys for the list of installed programs
+    std::optional<SigningSettings> signing;   // [sign], its paths resolved; none: no table
+    bool signByDefault = false;        // [sign] enabled (true when the table is there)
     std::vector<std::string> warnings;
+    std::string file;                  // the project file, as it was named
+    std::vector<ProjectSource> sources;
 };
 
 // Called for each source file as it is found (its path and size), for a progress display.

@@ -3,9 +3,7 @@ option(QUIV_SANITIZE "Build the native code with address and undefined-behaviour
 set(QUIV_WIN64_DIR "" CACHE PATH "Build folder of the x86_64 Windows build (qsx.exe, uidriver.exe, wintests.exe)")
 set(QUIV_WIN32_DIR "" CACHE PATH "Build folder of the i686 Windows build (the same programs for 32-bit Windows)")
 
-find_package(GTest REQUIRED)
-find_package(ZLIB REQUIRED)   # the tests read and write the screenshots' PNG files
-enable_testing()
+option(QUIV_TESTS "Build the native tests (off: the quiv program alone, as make install ships it)" ON)
 
 if(QUIV_SANITIZE)
   foreach(t quiv_core quiv_format quiv_portable quiv_builder quiv_host_fatal)
@@ -25,6 +23,19 @@ if(QUIV_SANITIZE)
   # objects (vptr).
   set(QUIV_TEST_SANITIZE -fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer)
 endif()
+
+# Benchmarks (bench/): only in an optimised build of their own, see bench/CMakeLists.txt.
+option(QUIV_BENCH "Build the benchmarks of bench/ (use a Release build without sanitizers)" OFF)
+if(QUIV_BENCH)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/bench ${CMAKE_BINARY_DIR}/bench)
+endif()
+
+if(NOT QUIV_TESTS)
+  return()
+endif()
+find_package(GTest REQUIRED)
+find_package(ZLIB REQUIRED)   # the tests read and write the screenshots' PNG files
+enable_testing()
 
 # Support code shared by the native tests (temporary folders, the Wine runner, ...).
 quiv_glob(TEST_SUPPORT_SOURCES DIRS tests/support)
@@ -123,10 +134,4 @@ endforeach()
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/fuzz/SeedMaker.cpp)
   add_executable(fuzz_seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/SeedMaker.cpp)
   target_link_libraries(fuzz_seeds PRIVATE quiv_test_support quiv_builder quiv_portable quiv_host_fatal)
-endif()
-
-# Benchmarks (bench/): only in an optimised build of their own, see bench/CMakeLists.txt.
-option(QUIV_BENCH "Build the benchmarks of bench/ (use a Release build without sanitizers)" OFF)
-if(QUIV_BENCH)
-  add_subdirectory(${CMAKE_SOURCE_DIR}/bench ${CMAKE_BINARY_DIR}/bench)
 endif()

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -154,6 +156,46 @@ TEST_F(Workspace, NewProjectBuildsAsItIs)
         EXPECT_EQ(run(command, {"--help"}), 0);
         EXPECT_NE(out_.str().find("usage: quiv"), std::string::npos);
     }
+}
+
+TEST_F(Workspace, EngineIsFoundBesideQuivThenWhereMakeInstallPutsIt)
+{
+    unsetenv("QUIV_STUB");
+    fs::create_directories(root_ / "bin");
+    EXPECT_EQ(findEngine(path("bin")), "");
+    write("share/quiv/qsx.exe", "MZ");
+    EXPECT_EQ(findEngine(path("bin")), path("share/quiv/qsx.exe"));
+    write("bin/qsx.exe", "MZ");
+    EXPECT_EQ(findEngine(path("bin")), path("bin/qsx.exe"));
+    setenv("QUIV_STUB", path("stub.exe").c_str(), 1);
+    EXPECT_EQ(findEngine(path("bin")), path("stub.exe"));
+    unsetenv("QUIV_STUB");
+}
+
+TEST_F(Workspace, SigningOptionsAndTheEngineNeedWhatTheyName)
+{
+    write("p.toml", "[product]\nname = \"X\"\n");
+    EXPECT_EQ(run(runBuild, {path("p.toml"), "-o", path("s.exe"), "--stub", path("stub.exe"), "--sign"}), 1);
+    EXPECT_NE(err_.str().find("--sign: " + path("p.toml") + " has no [sign] table"), std::string::npos) << err_.str();
+    EXPECT_EQ(run(runBuild, {path("p.toml"), "--sign", "--no-sign"}), 2);
+    // A folder given as the engine: the path and the reason.
+    EXPECT_EQ(run(runBuild, {path("p.toml"), "-o", path("s.exe"), "--stub", root_.string()}), 1);
+    EXPECT_EQ(err_.str(), "quiv: the engine " + root_.string() + " is a folder, not a file\n");
+    // [sign] enabled = false builds unsigned unless --sign asks; a missing certificate is named.
+    write("p.toml", "[product]\nname = \"X\"\n[sign]\npkcs12 = \"c.p12\"\nenabled = false\n");
+    EXPECT_EQ(run(runBuild, {path("p.toml"), "-o", path("s.exe"), "--stub", path("stub.exe"), "--quiet"}), 0)
+        << err_.str();
+    EXPECT_EQ(run(runBuild, {path("p.toml"), "-o", path("t.exe"), "--stub", path("stub.exe"), "--sign"}), 1);
+    EXPECT_NE(err_.str().find(path("p.toml") + ":3: sign: the PKCS#12 file \"" + path("c.p12") + "\" does not exist"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_FALSE(fs::exists(path("t.exe")));
+    std::ostringstream out, err;
+    char program[] = "quiv", version[] = "--version";
+    char* argv[] = {program, version};
+    EXPECT_EQ(runQuiv(2, argv, out, err), 0);
+    EXPECT_EQ(out.str().rfind("quiv ", 0), 0u);
+    EXPECT_NE(out.str().find("(installers of format 11.2)"), std::string::npos) << out.str();
 }
 
 TEST(ExtractPath, StaysInsideItsFolder)

@@ -271,10 +271,16 @@ TEST(ProjectFile, EveryKeyReachesItsSettingsField)
     EXPECT_EQ(str(a.command), "\"%InstallDir%\\hello.exe\" \"%1\"");
     EXPECT_EQ(str(a.language), "English");
     EXPECT_EQ(str(a.icon), "%InstallDir%\\hello.exe,0");
-    ASSERT_EQ(s.uninstallValues.Count(), 2);
-    EXPECT_EQ(str(s.uninstallValues[0].name), "HelpLink");
-    EXPECT_EQ(s.uninstallValues[1].type, 4);
-    EXPECT_EQ(str(s.uninstallValues[1].value), "42");
+    // The list of installed programs' details come first; HelpLink and EstimatedSize are the
+    // project's own.
+    ASSERT_EQ(s.uninstallValues.Count(), 5);
+    EXPECT_EQ(str(s.uninstallValues[0].name), "DisplayIcon");
+    EXPECT_EQ(str(s.uninstallValues[0].value), "%InstallDir%\\Remove\\Remove.exe");
+    EXPECT_EQ(str(s.uninstallValues[1].name), "NoModify");
+    EXPECT_EQ(str(s.uninstallValues[2].name), "NoRepair");
+    EXPECT_EQ(str(s.uninstallValues[3].name), "HelpLink");
+    EXPECT_EQ(s.uninstallValues[4].type, 4);
+    EXPECT_EQ(str(s.uninstallValues[4].value), "42");
 
     ASSERT_EQ(lang.languageCount(), 2);
     EXPECT_EQ(lang.messageCount(), kMessageNumberCount);
@@ -393,6 +399,7 @@ TEST(ProjectFile, ErrorsNameTheFileLineAndKey)
     d.write("latin1.txt", "caf\xE9\r\n");
     d.write("dir/ok.txt", "x");
     d.write("dir/sub/\xC5\x91.txt", "x");
+    d.write("sub/a.txt", "a");
     const std::string p = d.path("p.toml");
     struct Case { std::string toml; std::string expected; };
     const Case cases[] = {
@@ -404,7 +411,10 @@ TEST(ProjectFile, ErrorsNameTheFileLineAndKey)
         {"[product]\nversion = \"1\"\n", p + ":1: product: product.name is missing"},
         {"[product]\nname = \"X\"\n\n[[files]]\nsource = \"missing.txt\"\n",
          p + ":5: files[0].source: \"missing.txt\" does not exist"},
-        {"[product]\nname = \"X\"\n[texts]\nreadme = \"nope.txt\"\n", p + ":4: texts.readme: cannot read file"},
+        {"[product]\nname = \"X\"\n[texts]\nreadme = \"nope.txt\"\n",
+         p + ":4: texts.readme: cannot read file \"nope.txt\": it does not exist"},
+        {"[product]\nname = \"X\"\n[texts]\nlicence = \"sub\"\n",
+         p + ":4: texts.licence: cannot read file \"sub\": it is a folder, not a file"},
         {"[product]\nname = \"X\"\n[appearance]\nbitmap_share = 101\n",
          p + ":4: appearance.bitmap_share: must be 0 to 100"},
         {"[product]\nname = \"X\"\n[[files]]\nsource = \"a.txt\"\nkind = \"desktop\"\n",
@@ -467,6 +477,29 @@ TEST(ProjectFile, ErrorsNameTheFileLineAndKey)
          p + ":1: code_page: code page 932 is not one of the single-byte Windows code pages"},
         {"[product]\nname = \"X\"\n[archive]\nvolume_name = \"D\xC3\xA4TA\"\n",
          p + ":4: archive.volume_name: must be ASCII text"},
+        // Where files go: names Windows cannot hold, a climb out of the folder, two files at
+        // one place (letter case aside).
+        {"[product]\nname = \"X\"\n[[files]]\nsource = \"a.txt\"\nname = \"nul.txt\"\n",
+         p + ":5: files[0].name: \"nul.txt\" is a device name that Windows reserves"},
+        {"[product]\nname = \"X\"\n[[files]]\nsource = \"a.txt\"\ndestination = \"docs\\\\a?.txt\"\n",
+         p + ":5: files[0].destination: \"a?.txt\" holds the character ?"},
+        {"[product]\nname = \"X\"\n[[files]]\nsource = \"a.txt\"\ndestination = \"docs.\\\\\"\n",
+         p + ":5: files[0].destination: \"docs.\" ends in a dot"},
+        {"[product]\nname = \"X\"\n[[files]]\nsource = \"a.txt\"\ndestination = \"%InstallDir%\\\\..\\\\x\\\\\"\n",
+         p + ":5: files[0].destination: the destination \"%InstallDir%\\..\\x\\\" climbs out of its folder"},
+        {"[product]\nname = \"X\"\n[[files]]\nsource = \"a.txt\"\n[[files]]\nsource = \"a.txt\"\nname = \"A.TXT\"\n",
+         p + ":7: files[1].name: two files go to InstallDir\\A.TXT (the other from line 4)"},
+        {"[product]\nname = \"X\"\n[[files]]\nsource = \"sub\"\n[[files]]\nsource = \"a.txt\"\n"
+         "destination = \"%InstallDir%\\\\\"\n",
+         p + ":7: files[1].destination: two files go to InstallDir\\a.txt (the other from line 4)"},
+        {"[product]\nname = \"X\"\ndisplay_icon = \"app.exe\"\n[flags]\nuninstall_support = true\n",
+         p + ":3: product.display_icon: no file of the project is installed as \"app.exe\""},
+        {"[product]\nname = \"X\"\n[sign]\npkcs12 = \"c.p12\"\npassword = \"secret\"\n",
+         p + ":5: sign.password: a password is never kept in the project file"},
+        {"[product]\nname = \"X\"\n[sign]\npkcs12 = \"c.p12\"\ncertificate = \"c.pem\"\n",
+         p + ":4: sign.pkcs12: give either a PKCS#12 file or a certificate and a key"},
+        {"[product]\nname = \"X\"\n[sign]\ncertificate = \"c.pem\"\n",
+         p + ":3: sign: needs pkcs12"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(errorOf(c.toml, d).substr(0, c.expected.size()), c.expected) << c.toml;
@@ -514,4 +547,37 @@ TEST(ProjectFile, GlobPatterns)
     };
     for (const Case& c : cases)
         EXPECT_EQ(globMatch(c.pattern, c.path), c.match) << c.pattern << " " << c.path;
+}
+
+TEST(ProjectFile, ListOfProgramsDetailsGoToTheUninstallEntry)
+{
+    ProjectDir d;
+    d.write("bin/app.exe", std::string(2049, 'x'));
+    d.write("readme.txt", "r");
+    const char* toml = "[product]\nname = \"X\"\ndisplay_icon = \"Bin\\\\APP.exe,1\"\n"
+                       "about_url = \"https://example.invalid\"\nhelp_url = \"https://example.invalid/help\"\n"
+                       "contact = \"help@example.invalid\"\ncomments = \"A test\"\nno_repair = false\n"
+                       "[flags]\nuninstall_support = true\n[uninstall]\nsubdirectory = \"\"\n"
+                       "[[uninstall.value]]\nname = \"contact\"\nvalue = \"own\"\n"
+                       "[[files]]\nsource = \"bin\"\ndestination = \"bin\"\n[[files]]\nsource = \"readme.txt\"\n";
+    d.write("p.toml", toml);
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const ProductSpec::UninstallValue& v : loadProject(d.path("p.toml")).spec.uninstallValues)
+        values.emplace_back(v.name, (v.type == 4 ? "#" : "") + v.value);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"EstimatedSize", "#3"},   // 2,050 bytes: 3 KiB rounded up
+        {"DisplayIcon", "%InstallDir%\\Bin\\APP.exe,1"},
+        {"URLInfoAbout", "https://example.invalid"},
+        {"HelpLink", "https://example.invalid/help"},
+        {"Comments", "A test"},
+        {"NoModify", "#1"},
+        {"contact", "own"},
+    };
+    EXPECT_EQ(values, expected);
+
+    // Without a display icon the uninstaller's; without uninstall support no entry at all.
+    d.write("p.toml", "[product]\nname = \"X\"\n[flags]\nuninstall_support = true\n");
+    EXPECT_EQ(loadProject(d.path("p.toml")).spec.uninstallValues[1].value, "%InstallDir%\\Uninstall\\Uninstall.exe");
+    d.write("p.toml", "[product]\nname = \"X\"\nabout_url = \"https://example.invalid\"\n");
+    EXPECT_TRUE(loadProject(d.path("p.toml")).spec.uninstallValues.empty());
 }

@@ -1,0 +1,106 @@
+// quiv.exe, the builder built for Windows, run under Wine: from the bundled examples it builds
+// installers byte-identical to those of the Linux quiv (the same project, files and engine give
+// the same bytes on both systems), and its messages name paths as a Windows user writes them.
+
+#include "tests/support/HostCommand.h"
+#include "tests/support/ProjectInstaller.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/WineRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string windowsQuiv() { return NativeFile("../quiv-win64/quiv.exe"); }
+
+// quiv.exe with args under Wine: its exit code and what it printed.
+HostResult runWindowsQuiv(const std::vector<std::string>& args)
+{
+    std::vector<std::string> command = {SourceFile("tools/wine-session"), "run", windowsQuiv()};
+    command.insert(command.end(), args.begin(), args.end());
+    return RunHost(command);
+}
+
+class WindowsBuilder : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(windowsQuiv()) || !fs::exists(Win64File("qsx.exe")))
+            GTEST_SKIP() << "quiv.exe or the x86_64 engine is not built (make winquiv win64)";
+        folder_ = newTestFolder("winquiv");
+    }
+    void TearDown() override
+    {
+        if (!folder_.empty())
+            fs::remove_all(folder_);
+    }
+    fs::path folder_;
+};
+
+} // namespace
+
+TEST_F(WindowsBuilder, BuildsTheExamplesByteForByteAsOnLinux)
+{
+    int examples = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(SourceFile("examples"))) {
+        const fs::path project = e.path() / "quiv.toml";
+        if (!fs::exists(project))
+            continue;
+        ++examples;
+        const std::string name = e.path().filename().string();
+        SCOPED_TRACE(name);
+        const fs::path onWindows = folder_ / "windows" / name / "setup.exe";
+        const fs::path onLinux = folder_ / "linux" / name / "setup.exe";
+        const HostResult w = runWindowsQuiv({"build", WinePath(project.string()), "-o", WinePath(onWindows.string()),
+                                             "--stub", WinePath(Win64File("qsx.exe")), "--quiet"});
+        ASSERT_EQ(0, w.status) << w.output;
+        // It names its output as given, in Windows' own form.
+        EXPECT_EQ(0u, w.output.find(WinePath(onWindows.string()) + ": ")) << w.output;
+        const HostResult l = RunHost({NativeFile("quiv"), "build", project.string(), "-o", onLinux.string(), "--stub",
+                                      Win64File("qsx.exe"), "--quiet"});
+        ASSERT_EQ(0, l.status) << l.output;
+        const std::vector<uint8_t> linuxBytes = readBytes(onLinux.string());
+        ASSERT_FALSE(linuxBytes.empty());
+        EXPECT_TRUE(readBytes(onWindows.string()) == linuxBytes);
+        // Volume files too, when the example has them.
+        for (const fs::directory_entry& v : fs::directory_iterator(onLinux.parent_path()))
+            EXPECT_TRUE(readBytes((onWindows.parent_path() / v.path().filename()).string()) == readBytes(v.path().string()))
+                << v.path();
+    }
+    EXPECT_GT(examples, 0);
+}
+
+TEST_F(WindowsBuilder, MessagesNamePathsWithBackslashes)
+{
+    writeText((folder_ / "p" / "files" / "a.txt").string(), "a");
+    writeText((folder_ / "p" / "quiv.toml").string(), "[product]\nname = \"W\"\n[[files]]\nsource = \"files\"\n");
+    writeText((folder_ / "afile").string(), "");
+    // Paths given with forward slashes, as Windows programs also take them.
+    auto slashes = [](std::string s) {
+        for (char& c : s)
+            if (c == '\\')
+                c = '/';
+        return s;
+    };
+    const std::string project = WinePath((folder_ / "p" / "quiv.toml").string());
+    const std::string stub = WinePath(Win64File("qsx.exe"));
+    struct Case { std::string output; std::string message; };
+    const Case cases[] = {
+        {WinePath((folder_ / "afile" / "s.exe").string()),
+         "quiv: cannot write " + WinePath((folder_ / "afile" / "s.exe").string()) + ": " +
+             WinePath((folder_ / "afile").string()) + " is a file, not a folder"},
+        {WinePath((folder_ / "p" / "files" / "s.exe").string()),
+         "quiv: " + project + ":4: files[0].source: the installer " + WinePath((folder_ / "p" / "files" / "s.exe").string()) +
+             " would be written inside this folder"},
+    };
+    for (const Case& c : cases) {
+        const HostResult r = runWindowsQuiv({"build", slashes(project), "-o", slashes(c.output), "--stub", stub});
+        EXPECT_EQ(1, r.status) << r.output;
+        EXPECT_EQ(0u, r.output.find(c.message)) << r.output;
+    }
+}

@@ -15,6 +15,8 @@ publisher = "My Company"
 default_directory = "My Product"    # below Program Files
 start_menu_folder = "My Product"    # becomes "<publisher>\<name>" in the Start menu
 # registry_key = "My Company\\My Product"   # created under HKLM and HKCU\Software, removed on uninstall
+# about_url = "https://example.com/my-product"    # shown in the list of installed programs
+# display_icon = "app.exe"          # an installed file whose icon the list shows (default: the uninstaller's)
 
 [flags]                             # every installer option by name, all false unless set
 uninstall_support = true            # register the product and write an uninstaller
@@ -55,6 +57,16 @@ source = "files"
 # file_type = "MyProduct.Document"
 # description = "My Product document"
 # command = "\"%InstallDir%\\app.exe\" \"%1\""
+
+# [build]
+# output = "setup.exe"
+# execution_level = "admin"         # "admin", "highest" or "user": what the installer asks Windows for
+
+# Sign the installer (osslsigncode); the password comes from the environment, never from here:
+# [sign]
+# pkcs12 = "my-company.p12"
+# password_env = "QUIV_SIGN_PASSWORD"
+# timestamp_url = "http://timestamp.example.com"
 )";
 
 } // namespace

@@ -34,6 +34,7 @@ protected:
             GTEST_SKIP() << "quiv.exe or the x86_64 engine is not built (make winquiv win64)";
         folder_ = newTestFolder("winquiv");
     }
+    void expectSameInstallers(const fs::path& project, const std::string& name);
     void TearDown() override
     {
         if (!folder_.empty())
@@ -44,6 +45,30 @@ protected:
 
 } // namespace
 
+// Builds project with quiv.exe under Wine and with the Linux quiv, into folder_/windows/name
+// and folder_/linux/name, and expects the same bytes in the installer and every volume file.
+void WindowsBuilder::expectSameInstallers(const fs::path& project, const std::string& name)
+{
+    SCOPED_TRACE(name);
+    const fs::path onWindows = folder_ / "windows" / name / "setup.exe";
+    const fs::path onLinux = folder_ / "linux" / name / "setup.exe";
+    const HostResult w = runWindowsQuiv({"build", WinePath(project.string()), "-o", WinePath(onWindows.string()),
+                                         "--stub", WinePath(Win64File("qsx.exe")), "--quiet"});
+    ASSERT_EQ(0, w.status) << w.output;
+    // It names its output as given, in Windows' own form.
+    EXPECT_EQ(0u, w.output.find(WinePath(onWindows.string()) + ": ")) << w.output;
+    const HostResult l = RunHost({NativeFile("quiv"), "build", project.string(), "-o", onLinux.string(), "--stub",
+                                  Win64File("qsx.exe"), "--quiet"});
+    ASSERT_EQ(0, l.status) << l.output;
+    const std::vector<uint8_t> linuxBytes = readBytes(onLinux.string());
+    ASSERT_FALSE(linuxBytes.empty());
+    EXPECT_TRUE(readBytes(onWindows.string()) == linuxBytes);
+    // Volume files too, when the project has them.
+    for (const fs::directory_entry& v : fs::directory_iterator(onLinux.parent_path()))
+        EXPECT_TRUE(readBytes((onWindows.parent_path() / v.path().filename()).string()) == readBytes(v.path().string()))
+            << v.path();
+}
+
 TEST_F(WindowsBuilder, BuildsTheExamplesByteForByteAsOnLinux)
 {
     int examples = 0;
@@ -52,27 +77,34 @@ TEST_F(WindowsBuilder, BuildsTheExamplesByteForByteAsOnLinux)
         if (!fs::exists(project))
             continue;
         ++examples;
-        const std::string name = e.path().filename().string();
-        SCOPED_TRACE(name);
-        const fs::path onWindows = folder_ / "windows" / name / "setup.exe";
-        const fs::path onLinux = folder_ / "linux" / name / "setup.exe";
-        const HostResult w = runWindowsQuiv({"build", WinePath(project.string()), "-o", WinePath(onWindows.string()),
-                                             "--stub", WinePath(Win64File("qsx.exe")), "--quiet"});
-        ASSERT_EQ(0, w.status) << w.output;
-        // It names its output as given, in Windows' own form.
-        EXPECT_EQ(0u, w.output.find(WinePath(onWindows.string()) + ": ")) << w.output;
-        const HostResult l = RunHost({NativeFile("quiv"), "build", project.string(), "-o", onLinux.string(), "--stub",
-                                      Win64File("qsx.exe"), "--quiet"});
-        ASSERT_EQ(0, l.status) << l.output;
-        const std::vector<uint8_t> linuxBytes = readBytes(onLinux.string());
-        ASSERT_FALSE(linuxBytes.empty());
-        EXPECT_TRUE(readBytes(onWindows.string()) == linuxBytes);
-        // Volume files too, when the example has them.
-        for (const fs::directory_entry& v : fs::directory_iterator(onLinux.parent_path()))
-            EXPECT_TRUE(readBytes((onWindows.parent_path() / v.path().filename()).string()) == readBytes(v.path().string()))
-                << v.path();
+        expectSameInstallers(project, e.path().filename().string());
     }
     EXPECT_GT(examples, 0);
+}
+
+// The project's UTF-8 texts go into the code page through the system's tables on Windows and
+// the C library's on Linux: the same bytes, and the same refusals.
+TEST_F(WindowsBuilder, WritesTheCodePageAsOnLinux)
+{
+    writeText((folder_ / "cp" / "a.txt").string(), "a");
+    writeText((folder_ / "cp" / "licence.txt").string(), "Lizenz f\xC3\xBCr \xE2\x80\x9E" "Alle\xE2\x80\x9C \xE2\x82\xAC\r\n");
+    writeText((folder_ / "cp" / "quiv.toml").string(),
+              "[product]\nname = \"Caf\xC3\xA9 \xE2\x82\xAC\"\npublisher = \"Stra\xC3\x9F" "e & S\xC3\xB6hne\"\n"
+              "[texts]\nlicence = \"licence.txt\"\n[[files]]\nsource = \"a.txt\"\nname = \"\xC3\x86ther.txt\"\n");
+    expectSameInstallers(folder_ / "cp" / "quiv.toml", "1252");
+    writeText((folder_ / "cp" / "quiv.toml").string(),
+              "code_page = 1251\n[product]\nname = \"\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0\"\n"
+              "[[files]]\nsource = \"a.txt\"\n");
+    expectSameInstallers(folder_ / "cp" / "quiv.toml", "1251");
+    // U+0151 is not in 1252; U+0081 has no byte in 1252 for the C library, and is refused on
+    // Windows too.
+    for (const char* name : {"\xC5\x91", "\xC2\x81"}) {
+        writeText((folder_ / "cp" / "quiv.toml").string(), std::string("[product]\nname = \"X") + name + "\"\n");
+        const HostResult w = runWindowsQuiv({"build", WinePath((folder_ / "cp" / "quiv.toml").string()), "--stub",
+                                             WinePath(Win64File("qsx.exe")), "--quiet"});
+        EXPECT_EQ(1, w.status) << w.output;
+        EXPECT_NE(std::string::npos, w.output.find("cannot be written in code page 1252")) << w.output;
+    }
 }
 
 TEST_F(WindowsBuilder, MessagesNamePathsWithBackslashes)

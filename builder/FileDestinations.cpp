@@ -18,6 +18,59 @@ std::string lower(std::string s)
     return s;
 }
 
+// The capital of a letter of the single-byte Windows code pages (Latin, Greek, Cyrillic), as
+// Windows compares names; any other character stays.
+uint32_t capital(uint32_t c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) ||
+        (c >= 0x430 && c <= 0x44F))
+        return c - 0x20;
+    if (c >= 0x450 && c <= 0x45F)
+        return c - 0x50;
+    // Latin Extended-A pairs: capital first, but for 0x139..0x148 and 0x179..0x17E.
+    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149 && c != 0x17F) {
+        const bool oddCapital = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        return (c % 2 == 1) != oddCapital ? c - 1 : c;
+    }
+    switch (c) {
+    case 0xFF: return 0x178;
+    case 0x1A1: case 0x1B0: case 0x491: return c - 1;
+    case 0x3C2: return 0x3A3;
+    case 0x3AC: return 0x386;
+    case 0x3AD: case 0x3AE: case 0x3AF: return c - 0x25;
+    case 0x3CC: return 0x38C;
+    case 0x3CD: case 0x3CE: return c - 0x3F;
+    default: return c;
+    }
+}
+
+// text (UTF-8) with every letter a capital; bytes that start no sequence are kept.
+std::string capitals(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (n == 1 || i + n > text.size()) {
+            out += static_cast<char>(lead < 0x80 ? capital(lead) : lead);
+            ++i;
+            continue;
+        }
+        uint32_t c = lead & (0x7F >> n);
+        for (size_t k = 1; k < n; ++k)
+            c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        c = capital(c);
+        if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out.append(text, i, n);   // no capital of these is in a code page
+        }
+        i += n;
+    }
+    return out;
+}
+
 bool isVariable(const std::string& part) { return part.size() > 2 && part.front() == '%' && part.back() == '%'; }
 
 bool isDrive(const std::string& part) { return part.size() == 2 && part[1] == ':' && std::isalpha(static_cast<unsigned char>(part[0])); }
@@ -64,8 +117,7 @@ std::string windowsNameProblem(const std::string& name)
     if ((base.compare(0, 3, "com") == 0 || base.compare(0, 3, "lpt") == 0) && base.size() > 3) {
         const std::string digit = base.substr(3);
         device = device || (digit.size() == 1 && std::isdigit(static_cast<unsigned char>(digit[0]))) ||
-                 digit == "\xC2\xB9" || digit == "\xC2\xB2" || digit == "\xC2\xB3" ||   // UTF-8 superscripts
-                 digit == "\xB9" || digit == "\xB2" || digit == "\xB3";                    // and Windows-1252 ones
+                 digit == "\xC2\xB9" || digit == "\xC2\xB2" || digit == "\xC2\xB3";   // superscripts
     }
     if (device)
         return "\"" + name + "\" is a device name that Windows reserves (" + lower(name.substr(0, name.find('.'))) + ")";
@@ -156,6 +208,6 @@ std::string FileDestinations::place(const StoredFile& file)
 
 int FileDestinations::add(const StoredFile& file, int line)
 {
-    const auto inserted = seen_.emplace(lower(place(file)), line);
+    const auto inserted = seen_.emplace(capitals(place(file)), line);
     return inserted.second ? 0 : inserted.first->second;
 }

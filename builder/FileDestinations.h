@@ -1,6 +1,7 @@
 #pragma once
 // FileDestinations: where a project's files go, checked before anything is built: names that
 // Windows can hold, destinations that stay inside their folder, and no two files at one place.
+// Names and destinations are UTF-8 here (as the project writes them), not in the code page.
 
 #include "builder/FileDataWriter.h"
 
@@ -32,9 +33,10 @@ public:
     static std::string place(const StoredFile& file);
 
     // Notes that file, from the project's line, goes to its place. Returns the line of an
-    // earlier file noted for the same place (letter case aside, as Windows compares), else 0.
+    // earlier file noted for the same place (letter case aside, as Windows compares: also the
+    // accented, Greek and Cyrillic letters of the code pages), else 0.
     int add(const StoredFile& file, int line);
 
 private:
-    std::map<std::string, int> seen_;   // place in lower case -> line
+    std::map<std::string, int> seen_;   // place in capitals -> line
 };

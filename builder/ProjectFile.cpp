@@ -744,9 +744,15 @@ StoredFile storedFile(Loader& L, Table& t, const fs::path& path, const std::stri
 }
 
 // Refuses a file that Windows cannot place as the project says, or that goes where an earlier
-// file of the project goes. key is the key the fault is blamed on.
-void checkDestination(Loader& L, Table& t, const StoredFile& f, const std::string& key)
+// file of the project goes. key is the key the fault is blamed on. The checks read the name and
+// destination in UTF-8 again, as the messages show them.
+void checkDestination(Loader& L, Table& t, const StoredFile& stored, const std::string& key)
 {
+    StoredFile f;
+    f.name = t.codePage().toUtf8(stored.name);
+    f.destination = t.codePage().toUtf8(stored.destination);
+    f.kind = stored.kind;
+    f.flags = stored.flags;
     const std::string problem = FileDestinations::problem(f);
     if (!problem.empty())
         t.fail(key, problem);

@@ -83,4 +83,24 @@ TEST(FileDestinations, SamePlaceWhateverTheLetterCaseAndKind)
     uninstall.flags = kFileInUninstallDir;
     EXPECT_EQ(seen.add(uninstall, 14), 0);
     EXPECT_EQ(seen.add(uninstall, 15), 14);
+
+    // The letters of the code pages beyond ASCII: Latin, Latin Extended-A, Greek, Cyrillic.
+    struct Pair { const char* first; const char* second; bool same; };
+    const Pair pairs[] = {
+        {"caf\xC3\xA9", "CAF\xC3\x89", true},                       // e acute
+        {"\xC5\x99\xC3\xAD\xC5\xBE", "\xC5\x98\xC3\x8D\xC5\xBD", true},  // r caron, i acute, z caron
+        {"\xC4\xBA", "\xC4\xB9", true},                             // l acute: the capital is odd
+        {"\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", "\xCE\x9B\xCE\x8C\xCE\x93\xCE\x9F\xCE\xA3", true},  // Greek, final sigma
+        {"\xD0\xBF\xD1\x91", "\xD0\x9F\xD0\x81", true},                // Cyrillic pe, io
+        {"\xC3\x9F", "SS", false},                                   // sharp s: no capital of one letter
+        {"\xC3\xB7", "\xC3\x97", false},                               // division and multiplication sign
+    };
+    for (const Pair& p : pairs) {
+        FileDestinations names;
+        StoredFile first, second;
+        first.name = p.first;
+        second.name = p.second;
+        EXPECT_EQ(names.add(first, 1), 0);
+        EXPECT_EQ(names.add(second, 2), p.same ? 1 : 0) << p.first << " " << p.second;
+    }
 }

@@ -489,6 +489,12 @@ TEST(ProjectFile, ErrorsNameTheFileLineAndKey)
          p + ":5: files[0].destination: the destination \"%InstallDir%\\..\\x\\\" climbs out of its folder"},
         {"[product]\nname = \"X\"\n[[files]]\nsource = \"a.txt\"\n[[files]]\nsource = \"a.txt\"\nname = \"A.TXT\"\n",
          p + ":7: files[1].name: two files go to InstallDir\\A.TXT (the other from line 4)"},
+        // Accented letters too, named in UTF-8 though the installer holds them in its code page.
+        {"[product]\nname = \"X\"\n[[files]]\nsource = \"a.txt\"\nname = \"caf\xC3\xA9.txt\"\n[[files]]\n"
+         "source = \"a.txt\"\nname = \"CAF\xC3\x89.TXT\"\n",
+         p + ":8: files[1].name: two files go to InstallDir\\CAF\xC3\x89.TXT (the other from line 5)"},
+        {"[product]\nname = \"X\"\n[[files]]\nsource = \"a.txt\"\nname = \"d\xC3\xA9j\xC3\xA0?.txt\"\n",
+         p + ":5: files[0].name: \"d\xC3\xA9j\xC3\xA0?.txt\" holds the character ?"},
         {"[product]\nname = \"X\"\n[[files]]\nsource = \"sub\"\n[[files]]\nsource = \"a.txt\"\n"
          "destination = \"%InstallDir%\\\\\"\n",
          p + ":7: files[1].destination: two files go to InstallDir\\a.txt (the other from line 4)"},

@@ -194,20 +194,19 @@ TEST_F(VendorInstaller, UninstallEntryHasTheListOfProgramsDetails)
     EXPECT_EQ("REG_DWORD 0x1", values_["NoRepair"]);
 }
 
-TEST_F(VendorInstaller, UninstallerRunsAsTheEntrySays)
+TEST_F(VendorInstaller, UninstallerRunsAsTheEntrySaysAndUninstalls)
 {
     // "path /a /u:"key"" as the entry gives it (the key has no blank, so it needs no quotes).
     const std::string uninstaller = WinePath((install_ / "Uninstall" / "Uninstall.exe").string());
     ASSERT_EQ("REG_SZ \"" + uninstaller + "\" /a /u:\"QuivVendorTest\"", values_["QuietUninstallString"]);
     WineRunOptions options;
-    options.strict = false;
-    options.rules = {"text \"is not available\" -> press \"OK\""};
+    options.rules = {"caption \"Remove Vendor Test\"",   // the progress window, when it stays long enough
+                     "class \"WineConsoleClass\""};       // the self-removal
     const WineRunResult r = RunInWine(uninstaller, {"/a", "/u:QuivVendorTest"}, options);
     EXPECT_EQ("", r.failure) << r.Transcript();
     EXPECT_EQ(1, r.exitCode) << r.Transcript();
-    if (r.FindWindow("Uninstallation is not available"))
-        GTEST_SKIP() << "the engine does not uninstall yet: the signed installer's uninstaller ran";
     EXPECT_FALSE(fs::exists(install_ / "docs" / "read.txt")) << r.Transcript();
+    EXPECT_FALSE(fs::exists(install_ / "bin" / "app.exe")) << r.Transcript();
     EXPECT_TRUE(RegistryValues(kKey).empty());
 }
 

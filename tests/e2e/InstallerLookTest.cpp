@@ -2,8 +2,10 @@
 // look (title colour and shadow, a gradient, a background picture with a share of the window):
 // the screen is read back pixel by pixel while the welcome question is up, every dialog is
 // answered on the way to the installed files, and the uninstaller gets the picture as
-// "Installer Background.BMP". The pictures of this run are the ones the README shows: they are
-// saved compressed under ui-shots/docs/ (make docs-images copies them into docs/images).
+// "Installer Background.BMP"; the uninstaller, started as the product's entry says, asks, shows
+// its progress and tells the end. The pictures of these runs are the ones the README shows:
+// they are saved compressed under ui-shots/docs/ (make docs-images copies them into
+// docs/images).
 
 #include "tests/support/PngImage.h"
 #include "tests/support/ProjectInstaller.h"
@@ -91,7 +93,6 @@ step_delay = 400
 uninstall_support = true
 uninstaller_background = true
 ask_directory = true
-no_completion_message = true
 
 [appearance]
 title_color = "#FFD040"
@@ -182,7 +183,7 @@ protected:
 
 } // namespace
 
-TEST_F(InstallerLook, ScreenShowsTheProjectsLookAndTheUninstallerGetsThePicture)
+TEST_F(InstallerLook, ScreenShowsTheProjectsLookTheUninstallerGetsThePictureAndShowsItsBoxes)
 {
     const fs::path folder = newTestFolder("look");
     std::string messages;
@@ -191,7 +192,9 @@ TEST_F(InstallerLook, ScreenShowsTheProjectsLookAndTheUninstallerGetsThePicture)
     const std::string shots = WinFile("ui-shots/InstallerLook");
     fs::remove_all(shots);
     fs::create_directories(shots);
-    const fs::path target = folder / "installed";
+    // The default folder, as the pictures show it; whatever a failed run left there goes first.
+    const fs::path target = LinuxPath("C:\\Program Files\\Quiv Demo");
+    fs::remove_all(target);
     WineRunOptions options;
     options.shotsDir = shots;
     options.rules = {
@@ -200,8 +203,9 @@ TEST_F(InstallerLook, ScreenShowsTheProjectsLookAndTheUninstallerGetsThePicture)
         "caption \"Welcome\" -> screen press \"Yes\"",
         "caption \"Licence\" -> press \"I accept\"",
         "caption \"Read me\" -> press \"OK\"",
-        "caption \"Installation folder\" -> type 1015 \"" + WinePath(target.string()) + "\" press \"OK\"",
+        "caption \"Installation folder\" -> press \"OK\"",
         "caption \"Quiv Demo Setup\"",
+        "text \"Quiv Demo is installed.\" -> press \"OK\"",
     };
     WineRunResult r = RunInWine((folder / "setup.exe").string(), {}, options);
     ASSERT_EQ(r.failure, "") << r.Transcript();
@@ -275,4 +279,31 @@ TEST_F(InstallerLook, ScreenShowsTheProjectsLookAndTheUninstallerGetsThePicture)
             progress = &window;
     ASSERT_NE(progress, nullptr);
     save(shotFile(shots, progress->shot), "progress-window.png");
+    const WineWindow* completed = r.FindWindow("Quiv Demo is installed.");
+    ASSERT_NE(completed, nullptr) << r.Transcript();
+    save(shotFile(shots, completed->shot), "completion-box.png");
+
+    // The uninstaller as the entry starts it: its question, its progress window and its last box.
+    WineRunOptions removal;
+    removal.shotsDir = shots;
+    removal.rules = {
+        "class \"QSX Window Class\"",
+        "text \"Do you want to remove\" -> press \"Yes\"",
+        "caption \"Remove Quiv Demo\"",
+        "caption \"Quiv Demo removed\" -> press \"OK\"",
+        "class \"WineConsoleClass\"",   // the self-removal
+    };
+    const WineRunResult u = RunInWine((target / "Uninstall" / "Uninstall.exe").string(), {"/u:QuivLookTest"}, removal);
+    ASSERT_EQ(u.failure, "") << u.Transcript();
+    EXPECT_EQ(u.exitCode, 1) << u.Transcript();
+    EXPECT_FALSE(fs::exists(target / "docs" / "about.txt")) << u.Transcript();
+    fs::remove_all(target);
+    const std::pair<const char*, const char*> boxes[] = {{"Do you want to remove", "uninstall-question.png"},
+                                                         {"Removing Quiv Demo", "uninstall-progress.png"},
+                                                         {"Quiv Demo removed", "uninstall-done.png"}};
+    for (const auto& [text, name] : boxes) {
+        const WineWindow* window = u.FindWindow(text);
+        ASSERT_NE(window, nullptr) << text << "\n" << u.Transcript();
+        save(shotFile(shots, window->shot), name);
+    }
 }

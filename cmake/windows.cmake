@@ -52,6 +52,9 @@ target_link_options(quiv_engine INTERFACE -fno-ipa-sra)
 target_link_options(quiv_engine INTERFACE ${QUIV_ENGINE_FLAGS})
 
 file(GLOB QSX_RESOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/ui/resources/*.rc)
+# The resource compiler reports no dependencies: the manifest Manifest.rc takes in is named here.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/ui/resources/Manifest.rc PROPERTIES
+  OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/ui/resources/qsx.manifest)
 set(QSX_ENTRY ${CMAKE_SOURCE_DIR}/app/WinMain.cpp ${CMAKE_SOURCE_DIR}/app/FatalError.cpp
   ${CMAKE_SOURCE_DIR}/platform/OperatorNew.cpp ${CMAKE_SOURCE_DIR}/app/ProcessEntry.cpp)
 # qsx.exe starts at its own entry point (app/ProcessEntry.cpp): without the C run-time's start-up

@@ -16,6 +16,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -196,3 +197,23 @@ TEST_F(SharpDialogs, EveryDialogIsWholeAndScalesWithTheDpi)
 }
 
 } // namespace
+
+// The engines as built carry the manifest of the source tree, byte for byte (the resource is
+// rebuilt when the manifest changes): under Wine its DPI awareness shows no difference, so
+// this is where a manifest without it would be seen.
+TEST(EngineManifestResource, EachEngineCarriesTheSourcesManifest)
+{
+    const std::string manifest = readText(SourceFile("ui/resources/qsx.manifest"));
+    ASSERT_NE(std::string::npos,
+              manifest.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true</dpiAware>"));
+    int engines = 0;
+    for (const std::string& engine : {Win64File("qsx.exe"), Win64File("../win32/qsx.exe")}) {
+        if (!fs::exists(engine))
+            continue;
+        ++engines;
+        const std::vector<uint8_t> bytes = readBytes(engine);
+        EXPECT_NE(bytes.end(), std::search(bytes.begin(), bytes.end(), manifest.begin(), manifest.end())) << engine;
+    }
+    if (engines == 0)
+        GTEST_SKIP() << "no engine is built";
+}

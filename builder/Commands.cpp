@@ -279,7 +279,7 @@ int runBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
         fs::path projectDir = fs::path(b.project).parent_path();
         fs::path output = !b.output.empty()         ? fs::path(b.output)
-                          : !project.output.empty() ? projectDir / project.output
+                          : !project.output.empty() ? projectDir / fs::u8path(project.output)
                                                     : projectDir / "setup.exe";
         checkOutputPlace(project, output);
         InstallerInput input{project.spec, std::move(project.files), project.volumeSize,
@@ -457,8 +457,8 @@ int runExtract(const std::vector<std::string>& given, std::ostream& out, std::os
         std::vector<uint8_t> image = readBytes(args[0]);
         InstallerContents c = readInstaller(image, volumesInDirectory(fs::path(args[0]).parent_path().string()));
         for (const StoredFile& f : c.files) {
-            fs::path target = fs::path(args[1]) / extractPath(codePage->toUtf8(f.name), f.kind, f.flags,
-                                                              codePage->toUtf8(f.destination));
+            fs::path target = fs::path(args[1]) / fs::u8path(extractPath(codePage->toUtf8(f.name), f.kind, f.flags,
+                                                                          codePage->toUtf8(f.destination)));
             fs::create_directories(target.parent_path());
             writeFilesAtomically({bytesFile(target, f.data)});
             out << shownPath(target) << "\n";

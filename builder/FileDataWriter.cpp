@@ -8,6 +8,7 @@
 #include "builder/OptimalCompressor.h"
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -40,7 +41,7 @@ void putTime(std::vector<uint8_t>& out, const ArchiveTime& t)
 // Appends source's size bytes to out.
 void putSourceBytes(std::vector<uint8_t>& out, const StoredFile& file)
 {
-    std::ifstream in(file.source, std::ios::binary);
+    std::ifstream in(std::filesystem::u8path(file.source), std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read file \"" + file.source + "\"");
     const size_t at = out.size();

@@ -20,8 +20,9 @@ struct StoredFile {
     uint32_t flags = 0;                    // FileRecordFlag bits
     uint32_t attributes = kKeepAttributes;
     std::vector<uint8_t> data;             // the bytes, unless source names them
-    std::string source;                    // not empty: the file whose sourceSize bytes are
-    uint64_t sourceSize = 0;               // stored, read when the block is written
+    std::string source;                    // not empty: the file (its path in UTF-8) whose
+    uint64_t sourceSize = 0;               // sourceSize bytes are stored, read when the block
+                                           // is written
     ArchiveTime time;                      // no date, no time: the engine's write time stays
     std::string text;                      // version, font title or shortcut title
     std::string shortcutIcon;              // written only with a shortcut flag

@@ -391,9 +391,10 @@ struct Loader {
     const ProjectProgress& progress;
     FileDestinations destinations = {};
 
+    // The path the project names (UTF-8 text) on this system.
     fs::path resolve(const std::string& p) const
     {
-        fs::path path(p);
+        const fs::path path = fs::u8path(p);
         return path.is_absolute() ? path : dir / path;
     }
 
@@ -731,7 +732,7 @@ StoredFile storedFile(Loader& L, Table& t, const fs::path& path, const std::stri
         t.fail("source", "cannot read file \"" + shownPath(path) + "\": " + readFailureReason(path));
     if (size > static_cast<uintmax_t>(kMaxStoredFileSize))
         t.fail("source", "file \"" + shownPath(path) + "\" is larger than 1 GiB");
-    f.source = path.string();
+    f.source = path.u8string();
     f.sourceSize = size;
     f.time = o.timeMode == "source" ? sourceTime(path) : o.time;
     f.text = o.text;
@@ -790,11 +791,11 @@ void readFiles(Loader& L, std::vector<Table> list)
         if (!fs::exists(root, ec))
             t.fail("source", "\"" + source + "\" does not exist");
         const bool folder = fs::is_directory(root, ec);
-        L.project.sources.push_back({root.string(), folder, t.keyLine("source"), t.name("source")});
+        L.project.sources.push_back({root, folder, t.keyLine("source"), t.name("source")});
         if (!folder) {
             if (t.has("include") || t.has("exclude"))
                 t.fail(t.has("include") ? "include" : "exclude", "patterns need a folder as source");
-            std::string name = t.has("name") ? t.text("name") : t.convertedFor("source", root.filename().string());
+            std::string name = t.has("name") ? t.text("name") : t.convertedFor("source", root.filename().u8string());
             if (name.empty())
                 t.fail("name", "must not be empty");
             L.project.files.push_back(storedFile(L, t, root, name, o, toBackslashes(o.destination)));
@@ -814,7 +815,7 @@ void readFiles(Loader& L, std::vector<Table> list)
              it.increment(ec)) {
             if (!it->is_regular_file())
                 continue;
-            std::string rel = fs::relative(it->path(), root).generic_string();
+            std::string rel = fs::relative(it->path(), root).generic_u8string();
             auto matches = [&](const std::vector<std::string>& pats) {
                 return std::any_of(pats.begin(), pats.end(), [&](const std::string& p) { return globMatch(p, rel); });
             };
@@ -833,7 +834,7 @@ void readFiles(Loader& L, std::vector<Table> list)
             std::string dirPart = t.convertedFor("source", slash == std::string::npos ? "" : rel.substr(0, slash));
             std::string name = t.convertedFor("source", slash == std::string::npos ? rel : rel.substr(slash + 1));
             L.project.files.push_back(
-                storedFile(L, t, root / rel, name, o, folderDestination(o.destination, dirPart)));
+                storedFile(L, t, root / fs::u8path(rel), name, o, folderDestination(o.destination, dirPart)));
             checkDestination(L, t, L.project.files.back(), t.has("destination") ? "destination" : "source");
         }
         t.finish();

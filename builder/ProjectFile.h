@@ -10,6 +10,7 @@
 #include "builder/UninstallDetails.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -33,7 +34,7 @@ private:
 
 // A [[files]] source as the project names it.
 struct ProjectSource {
-    std::string path;     // resolved against the project's folder
+    std::filesystem::path path;   // resolved against the project's folder
     bool folder = false;
     int line = 0;         // of its source key
     std::string key;      // "files[N].source"
@@ -45,7 +46,7 @@ struct Project {
                                        // (read when the installer is built)
     uint64_t volumeSize = 0;           // 0: one-file installer
     CompressionLevel compression = CompressionLevel::kBest;
-    std::string output;                // [build] output, relative to the project's folder
+    std::string output;                // [build] output (UTF-8), relative to the project's folder
     ExecutionLevel executionLevel = ExecutionLevel::kAdmin;   // [build] execution_level
     UninstallDetails details;          // [product]'s keys for the list of installed programs
     std::optional<SigningSettings> signing;   // [sign], its paths resolved; none: no table

@@ -83,14 +83,19 @@ TEST_F(WindowsBuilder, BuildsTheExamplesByteForByteAsOnLinux)
 }
 
 // The project's UTF-8 texts go into the code page through the system's tables on Windows and
-// the C library's on Linux: the same bytes, and the same refusals.
+// the C library's on Linux: the same bytes, and the same refusals. Files whose names hold
+// accented letters are found and read on both (the project names them in UTF-8).
 TEST_F(WindowsBuilder, WritesTheCodePageAsOnLinux)
 {
     writeText((folder_ / "cp" / "a.txt").string(), "a");
+    writeText((folder_ / "cp" / "files" / "caf\xC3\xA9.txt").string(), "caf\xC3\xA9");
+    writeText((folder_ / "cp" / "files" / "\xC3\x84rger" / "na\xC3\xAFve.txt").string(), "na\xC3\xAFve");
+    writeText((folder_ / "cp" / "\xC3\xBC.txt").string(), "u");
     writeText((folder_ / "cp" / "licence.txt").string(), "Lizenz f\xC3\xBCr \xE2\x80\x9E" "Alle\xE2\x80\x9C \xE2\x82\xAC\r\n");
     writeText((folder_ / "cp" / "quiv.toml").string(),
               "[product]\nname = \"Caf\xC3\xA9 \xE2\x82\xAC\"\npublisher = \"Stra\xC3\x9F" "e & S\xC3\xB6hne\"\n"
-              "[texts]\nlicence = \"licence.txt\"\n[[files]]\nsource = \"a.txt\"\nname = \"\xC3\x86ther.txt\"\n");
+              "[texts]\nlicence = \"licence.txt\"\n[[files]]\nsource = \"a.txt\"\nname = \"\xC3\x86ther.txt\"\n"
+              "[[files]]\nsource = \"files\"\n[[files]]\nsource = \"\xC3\xBC.txt\"\n");
     expectSameInstallers(folder_ / "cp" / "quiv.toml", "1252");
     writeText((folder_ / "cp" / "quiv.toml").string(),
               "code_page = 1251\n[product]\nname = \"\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0\"\n"

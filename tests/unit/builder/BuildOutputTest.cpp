@@ -62,8 +62,8 @@ TEST(BuildOutput, AnInstallerInsideASourceFolderIsRefused)
     fs::create_directories(f.path() / "payload" / "sub");
     Project p;
     p.file = "quiv.toml";
-    p.sources = {{(f.path() / "payload").string(), true, 7, "files[0].source"},
-                 {(f.path() / "one.exe").string(), false, 11, "files[1].source"}};
+    p.sources = {{f.path() / "payload", true, 7, "files[0].source"},
+                 {f.path() / "one.exe", false, 11, "files[1].source"}};
     auto problem = [&](const fs::path& output) -> std::string {
         try {
             checkOutputPlace(p, output);

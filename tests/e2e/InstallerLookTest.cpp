@@ -161,6 +161,16 @@ uint32_t fieldColour(const PixelRect& area, int x, int y)
     return red << 16 | green << 8 | blue;
 }
 
+// The first window of r whose caption or texts hold text and whose picture was taken (a window
+// that closes while it is being taken has none); null when there is none.
+const WineWindow* pictured(const WineRunResult& r, const std::string& text)
+{
+    for (const WineWindow& w : r.windows)
+        if (!w.shot.empty() && w.HasText(text))
+            return &w;
+    return nullptr;
+}
+
 int countColour(const PngImage& image, uint32_t colour, int width, int height)
 {
     int n = 0;
@@ -264,8 +274,8 @@ TEST_F(InstallerLook, ScreenShowsTheProjectsLookTheUninstallerGetsThePictureAndS
                                                            {"Read me", "readme-dialog.png"},
                                                            {"Installation folder", "directory-dialog.png"}};
     for (const auto& [caption, name] : dialogs) {
-        const WineWindow* window = r.FindWindow(caption);
-        ASSERT_NE(window, nullptr) << caption;
+        const WineWindow* window = pictured(r, caption);
+        ASSERT_NE(window, nullptr) << caption << "\n" << r.Transcript();
         save(shotFile(shots, window->shot), name);
     }
     // The progress window while a file is placed (its status line names it), else its last page.
@@ -275,11 +285,11 @@ TEST_F(InstallerLook, ScreenShowsTheProjectsLookTheUninstallerGetsThePictureAndS
         return status && status->text.find(" -> ") != std::string::npos;
     };
     for (const WineWindow& window : r.windows)
-        if (window.caption == "Quiv Demo Setup" && !placing(progress))
+        if (window.caption == "Quiv Demo Setup" && !window.shot.empty() && !placing(progress))
             progress = &window;
-    ASSERT_NE(progress, nullptr);
+    ASSERT_NE(progress, nullptr) << r.Transcript();
     save(shotFile(shots, progress->shot), "progress-window.png");
-    const WineWindow* completed = r.FindWindow("Quiv Demo is installed.");
+    const WineWindow* completed = pictured(r, "Quiv Demo is installed.");
     ASSERT_NE(completed, nullptr) << r.Transcript();
     save(shotFile(shots, completed->shot), "completion-box.png");
 
@@ -302,7 +312,7 @@ TEST_F(InstallerLook, ScreenShowsTheProjectsLookTheUninstallerGetsThePictureAndS
                                                          {"Removing Quiv Demo", "uninstall-progress.png"},
                                                          {"Quiv Demo removed", "uninstall-done.png"}};
     for (const auto& [text, name] : boxes) {
-        const WineWindow* window = u.FindWindow(text);
+        const WineWindow* window = pictured(u, text);
         ASSERT_NE(window, nullptr) << text << "\n" << u.Transcript();
         save(shotFile(shots, window->shot), name);
     }

@@ -87,15 +87,20 @@ TEST(Tour, FromQuivNewToAnInstalledAndUninstalledProduct)
     EXPECT_EQ("Hello from My Product.\r\n", readText((target / "hello.txt").string()));
     ASSERT_TRUE(RegistryKeyExists(kKey));
 
+    // The uninstaller's self-removal runs a batch in a console, whose windows come and go
+    // unnamed: the run is not strict, the boxes are checked here instead.
     WineRunOptions remove;
-    remove.rules = {"class \"QSX Window Class\"",
-                    "text \"Do you want to remove\" -> press \"Yes\"",
-                    "caption \"Remove My Product\"",
-                    "caption \"My Product removed\" -> press \"OK\"",
-                    "class \"WineConsoleClass\""};   // the uninstaller's self-removal
+    remove.strict = false;
+    remove.rules = {"text \"Do you want to remove\" -> press \"Yes\"",
+                    "caption \"My Product removed\" -> press \"OK\""};
     const WineRunResult removal = RunInWine("C:\\windows\\system32\\uninstaller.exe", {"--remove", "My Product"}, remove);
     EXPECT_EQ("", removal.failure) << removal.Transcript();
-    EXPECT_NE(nullptr, removal.FindWindow("My Product removed")) << removal.Transcript();
+    EXPECT_EQ(0, removal.exitCode) << removal.Transcript();
+    EXPECT_NE(nullptr, removal.FindWindow("Do you want to remove My Product")) << removal.Transcript();
+    EXPECT_NE(nullptr, removal.FindWindow("My Product was removed from this computer.")) << removal.Transcript();
+    for (const WineWindow& w : removal.windows)
+        EXPECT_TRUE(w.className != "#32770" || w.caption == "Remove My Product" || w.caption == "My Product removed")
+            << removal.Transcript();
     EXPECT_FALSE(RegistryKeyExists(kKey));
     EXPECT_FALSE(fs::exists(target / "hello.txt"));
     DeleteRegistryKey(kKey);

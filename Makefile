@@ -25,12 +25,16 @@ all: build
 deps:
 	@tools/install-deps
 
+# One configuration per Windows build, whichever target builds in it (win64, win32, engines).
+CONFIGURE_WIN64 := cmake -S . -B $(WIN64) $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=MinSizeRel
+CONFIGURE_WIN32 := cmake -S . -B $(WIN32) $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=MinSizeRel -DQUIV_WIN_TESTS=ON
+
 win64: deps
-	@cmake -S . -B $(WIN64) $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+	@$(CONFIGURE_WIN64) >/dev/null
 	@cmake --build $(WIN64)
 
 win32: deps
-	@cmake -S . -B $(WIN32) $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=MinSizeRel -DQUIV_WIN_TESTS=ON >/dev/null
+	@$(CONFIGURE_WIN32) >/dev/null
 	@cmake --build $(WIN32)
 
 # The builder and the tests with sanitizers: what make test runs.
@@ -50,9 +54,9 @@ winquiv: deps
 
 # The two engines alone, without the Windows tests.
 engines: deps
-	@cmake -S . -B $(WIN64) $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+	@$(CONFIGURE_WIN64) >/dev/null
 	@cmake --build $(WIN64) --target qsx
-	@cmake -S . -B $(WIN32) $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=MinSizeRel -DQUIV_WIN_TESTS=OFF >/dev/null
+	@$(CONFIGURE_WIN32) >/dev/null
 	@cmake --build $(WIN32) --target qsx
 
 build: win64 win32 native release winquiv

@@ -203,7 +203,7 @@ TEST_F(InstallerLook, ScreenShowsTheProjectsLookTheUninstallerGetsThePictureAndS
     fs::remove_all(shots);
     fs::create_directories(shots);
     // The default folder, as the pictures show it; whatever a failed run left there goes first.
-    const fs::path target = LinuxPath("C:\\Program Files\\Quiv Demo");
+    const fs::path target = LinuxPath(ProgramFilesDir() + "\\Quiv Demo");
     fs::remove_all(target);
     WineRunOptions options;
     options.shotsDir = shots;

@@ -1,7 +1,7 @@
 // The engine's manifest in effect under Wine: the progress bar is the common control of
 // version 6 (its class comes from the side-by-side assembly the manifest names), and at 144 and 192 DPI (the prefix's LogPixels) every dialog of an installation is
 // laid out for that DPI, whole, with each control inside it. The runs leave their pictures in
-// ui-shots/<test>-<dpi>/ of the x86_64 build.
+// ui-shots/<test>-<dpi>/ of the Windows build under test.
 //
 // They run in a Wine session of their own (build/wine-hidpi: its own prefix, whose DPI they
 // change, and a 2560x1600 screen, as displays scaled to 200 % have), so the other tests' session
@@ -90,7 +90,7 @@ class SharpDialogs : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!fs::exists(Win64File("qsx.exe")))
+        if (!fs::exists(WinFile("qsx.exe")))
             return;
         folder_ = newTestFolder("sharp");
         writeText((folder_ / "de.toml").string(), "name = \"Deutsch\"\n");
@@ -98,7 +98,7 @@ protected:
         writeText((folder_ / "readme.txt").string(), "Read me.\r\n");
         writeText((folder_ / "app.txt").string(), "app\r\n");
         const fs::path setup = buildFromProject(folder_, kProject);
-        const std::string shots = Win64File("ui-shots");
+        const std::string shots = WinFile("ui-shots");
         mkdir(shots.c_str(), 0755);
         OwnSession session;
         session_ = session.started();
@@ -128,7 +128,7 @@ protected:
     void SetUp() override
     {
         if (folder_.empty())
-            GTEST_SKIP() << "the x86_64 engine is not built";
+            GTEST_SKIP() << "the engine is not built";
         ASSERT_EQ(0, session_.status) << session_.output;
         for (const auto& [dpi, r] : runs_) {
             ASSERT_EQ("", r.failure) << dpi << "\n" << r.Transcript();
@@ -198,22 +198,17 @@ TEST_F(SharpDialogs, EveryDialogIsWholeAndScalesWithTheDpi)
 
 } // namespace
 
-// The engines as built carry the manifest of the source tree, byte for byte (the resource is
+// The engine as built carries the manifest of the source tree, byte for byte (the resource is
 // rebuilt when the manifest changes): under Wine its DPI awareness shows no difference, so
 // this is where a manifest without it would be seen.
-TEST(EngineManifestResource, EachEngineCarriesTheSourcesManifest)
+TEST(EngineManifestResource, TheEngineCarriesTheSourcesManifest)
 {
+    const std::string engine = WinFile("qsx.exe");
+    if (!fs::exists(engine))
+        GTEST_SKIP() << "the engine is not built";
     const std::string manifest = readText(SourceFile("ui/resources/qsx.manifest"));
     ASSERT_NE(std::string::npos,
               manifest.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true</dpiAware>"));
-    int engines = 0;
-    for (const std::string& engine : {Win64File("qsx.exe"), Win64File("../win32/qsx.exe")}) {
-        if (!fs::exists(engine))
-            continue;
-        ++engines;
-        const std::vector<uint8_t> bytes = readBytes(engine);
-        EXPECT_NE(bytes.end(), std::search(bytes.begin(), bytes.end(), manifest.begin(), manifest.end())) << engine;
-    }
-    if (engines == 0)
-        GTEST_SKIP() << "no engine is built";
+    const std::vector<uint8_t> bytes = readBytes(engine);
+    EXPECT_NE(bytes.end(), std::search(bytes.begin(), bytes.end(), manifest.begin(), manifest.end())) << engine;
 }

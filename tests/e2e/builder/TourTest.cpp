@@ -47,7 +47,9 @@ private:
 
 TEST(Tour, FromQuivNewToAnInstalledAndUninstalledProduct)
 {
-    if (!fs::exists(Win64File("qsx.exe")))
+    if (Win32Build())
+        GTEST_SKIP() << "the tour takes the x86_64 engine, which quiv finds without --stub: the x86_64 run covers it";
+    if (!fs::exists(WinFile("qsx.exe")))
         GTEST_SKIP() << "the x86_64 engine is not built";
     const fs::path folder = newTestFolder("tour");
     const fs::path prefix = folder / "prefix";

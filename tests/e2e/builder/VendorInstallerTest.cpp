@@ -78,7 +78,7 @@ class VendorInstaller : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!fs::exists(Win64File("qsx.exe")))
+        if (!fs::exists(WinFile("qsx.exe")))
             return;
         folder_ = newTestFolder("vendor");
         install_ = folder_ / "inst";
@@ -114,7 +114,7 @@ protected:
     void SetUp() override
     {
         if (folder_.empty())
-            GTEST_SKIP() << "the x86_64 engine is not built";
+            GTEST_SKIP() << "the engine is not built";
         ASSERT_EQ(0, certificate_.status) << certificate_.output;
         ASSERT_EQ(0, build_.status) << build_.output;
     }
@@ -122,7 +122,7 @@ protected:
     static HostResult quivBuild(const std::string& output)
     {
         return RunHost({NativeFile("quiv"), "build", (folder_ / "quiv.toml").string(), "-o",
-                        (folder_ / output).string(), "--stub", Win64File("qsx.exe"), "--quiet"});
+                        (folder_ / output).string(), "--stub", WinFile("qsx.exe"), "--quiet"});
     }
 
     static fs::path folder_, install_;
@@ -145,7 +145,7 @@ TEST_F(VendorInstaller, SignedInstallerVerifiesAndInstallsWithEveryCheckOn)
     EXPECT_NE(std::string::npos, verify.output.find("Signature verification: ok")) << verify.output;
     // The volume file is not signed: it is the one an unsigned build writes.
     const HostResult plain = RunHost({NativeFile("quiv"), "build", (folder_ / "quiv.toml").string(), "-o",
-                                      (folder_ / "plain" / "setup.exe").string(), "--stub", Win64File("qsx.exe"),
+                                      (folder_ / "plain" / "setup.exe").string(), "--stub", WinFile("qsx.exe"),
                                       "--quiet", "--no-sign"});
     ASSERT_EQ(0, plain.status) << plain.output;
     EXPECT_EQ(std::string::npos, plain.output.find("signed")) << plain.output;
@@ -171,7 +171,7 @@ TEST_F(VendorInstaller, UninstallerCarriesNoSignatureAndTheProjectsLevel)
     EXPECT_EQ(0u, peLoadU32(uninstaller, h.peOffset + 88));   // the checksum signing wrote
     // The engine's copy as the builder prepared it: no certificate table behind it either.
     EXPECT_EQ(uninstaller, predictUninstallerImage(installer));
-    EXPECT_EQ(uninstaller.size(), readBytes(Win64File("qsx.exe")).size());
+    EXPECT_EQ(uninstaller.size(), readBytes(WinFile("qsx.exe")).size());
     EXPECT_EQ("highestAvailable", executionLevelOf(uninstaller));
     EXPECT_EQ("highestAvailable", executionLevelOf(installer));
 }

@@ -30,8 +30,8 @@ class WindowsBuilder : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(windowsQuiv()) || !fs::exists(Win64File("qsx.exe")))
-            GTEST_SKIP() << "quiv.exe or the x86_64 engine is not built (make winquiv win64)";
+        if (!fs::exists(windowsQuiv()) || !fs::exists(WinFile("qsx.exe")))
+            GTEST_SKIP() << "quiv.exe or the engine is not built (make winquiv win64 win32)";
         folder_ = newTestFolder("winquiv");
     }
     void expectSameInstallers(const fs::path& project, const std::string& name);
@@ -53,12 +53,12 @@ void WindowsBuilder::expectSameInstallers(const fs::path& project, const std::st
     const fs::path onWindows = folder_ / "windows" / name / "setup.exe";
     const fs::path onLinux = folder_ / "linux" / name / "setup.exe";
     const HostResult w = runWindowsQuiv({"build", WinePath(project.string()), "-o", WinePath(onWindows.string()),
-                                         "--stub", WinePath(Win64File("qsx.exe")), "--quiet"});
+                                         "--stub", WinePath(WinFile("qsx.exe")), "--quiet"});
     ASSERT_EQ(0, w.status) << w.output;
     // It names its output as given, in Windows' own form.
     EXPECT_EQ(0u, w.output.find(WinePath(onWindows.string()) + ": ")) << w.output;
     const HostResult l = RunHost({NativeFile("quiv"), "build", project.string(), "-o", onLinux.string(), "--stub",
-                                  Win64File("qsx.exe"), "--quiet"});
+                                  WinFile("qsx.exe"), "--quiet"});
     ASSERT_EQ(0, l.status) << l.output;
     const std::vector<uint8_t> linuxBytes = readBytes(onLinux.string());
     ASSERT_FALSE(linuxBytes.empty());
@@ -106,7 +106,7 @@ TEST_F(WindowsBuilder, WritesTheCodePageAsOnLinux)
     for (const char* name : {"\xC5\x91", "\xC2\x81"}) {
         writeText((folder_ / "cp" / "quiv.toml").string(), std::string("[product]\nname = \"X") + name + "\"\n");
         const HostResult w = runWindowsQuiv({"build", WinePath((folder_ / "cp" / "quiv.toml").string()), "--stub",
-                                             WinePath(Win64File("qsx.exe")), "--quiet"});
+                                             WinePath(WinFile("qsx.exe")), "--quiet"});
         EXPECT_EQ(1, w.status) << w.output;
         EXPECT_NE(std::string::npos, w.output.find("cannot be written in code page 1252")) << w.output;
     }
@@ -125,7 +125,7 @@ TEST_F(WindowsBuilder, MessagesNamePathsWithBackslashes)
         return s;
     };
     const std::string project = WinePath((folder_ / "p" / "quiv.toml").string());
-    const std::string stub = WinePath(Win64File("qsx.exe"));
+    const std::string stub = WinePath(WinFile("qsx.exe"));
     struct Case { std::string output; std::string message; };
     const Case cases[] = {
         {WinePath((folder_ / "afile" / "s.exe").string()),

@@ -60,7 +60,7 @@ key_name = "QuivVendorTest"
 
 [archive]
 compress = false
-volume_size = 102400
+volume_size = VOLUME_SIZE
 
 [build]
 execution_level = "highest"
@@ -88,7 +88,11 @@ protected:
         if (certificate_.status == 0)
             certificate_ = RunHost({"openssl", "pkcs12", "-export", "-inkey", f + "/key.pem", "-in", f + "/cert.pem",
                                     "-passout", "pass:right horse", "-out", f + "/cert.p12"});
-        writeText((folder_ / "quiv.toml").string(), kProject);
+        // The installer holds the engine and about 10 KB of the data; the rest, some 11 KB,
+        // goes into a volume file.
+        std::string project = kProject;
+        project.replace(project.find("VOLUME_SIZE"), 11, std::to_string(fs::file_size(WinFile("qsx.exe")) + 10000));
+        writeText((folder_ / "quiv.toml").string(), project);
         writeText((folder_ / "product" / "bin" / "app.exe").string(), noise(9000, 1));
         writeText((folder_ / "product" / "docs" / "read.txt").string(), noise(12500, 2));
         setenv(kPasswordVariable, "right horse", 1);

@@ -69,8 +69,8 @@ uint32_t bytesInImage(const ArchiveLocation& archive, const uint8_t*& data)
 }
 
 // Multi-volume mode: the bytes from the block's start to the end of the program file (before
-// a signature's certificate table), read into storage (sized for the whole block). Returns
-// their number.
+// a signature's certificate table), read into storage (sized for them alone: the volumes'
+// bytes are added as they are read). Returns their number.
 uint32_t bytesInFile(ArchiveLocation& archive, uint32_t total, String& storage)
 {
     const uint64_t start = uint64_t(archive.section.rawOffset) + archive.header.dataOffset;
@@ -80,13 +80,13 @@ uint32_t bytesInFile(ArchiveLocation& archive, uint32_t total, String& storage)
     const uint32_t atHand = static_cast<uint32_t>(end - start);
     if (atHand > total)
         corruptInstaller(kCorruptVolumeRead);
-    storage.SetLength(static_cast<int>(total));
+    storage.SetLength(static_cast<int>(atHand));
     if (!archive.file.readAt(static_cast<uint32_t>(start), storage.Data(), static_cast<int>(atHand)))
         fatalError(kDataReadFailed);
     return atHand;
 }
 
-void gatherMissingBytes(const ProductSettings& settings, uint8_t* buffer, uint32_t atHand, uint32_t total)
+void gatherMissingBytes(const ProductSettings& settings, String& buffer, uint32_t atHand, uint32_t total)
 {
     VolumeRequest request;
     request.installerDir = selfDir();
@@ -130,13 +130,14 @@ void GatherDataBlock(ArchiveLocation& archive, const ProductSettings& settings, 
     } else {
         atHand = bytesInImage(archive, block.data);
         if (atHand < total) {
-            block.storage.SetLength(static_cast<int>(total));
-            memcpy(block.storage.Data(), block.data, atHand);
+            block.storage.SetLength(static_cast<int>(atHand));
+            if (atHand != 0)
+                memcpy(block.storage.Data(), block.data, atHand);
             block.data = nullptr;
         }
     }
     if (atHand < total)
-        gatherMissingBytes(settings, reinterpret_cast<uint8_t*>(block.storage.Data()), atHand, total);
+        gatherMissingBytes(settings, block.storage, atHand, total);
     if (!block.data)
         block.data = reinterpret_cast<const uint8_t*>(block.storage.CStr());
     block.length = total;

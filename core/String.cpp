@@ -112,6 +112,12 @@ bool String::resize(int n, bool fatalOnFailure)
         return true;
     if (n >= capacity_ || n < capacity_ - kShrinkSlack) {
         size_t size = static_cast<size_t>(n) + kReserve;
+        // The capacity is an int: a length within kReserve of its limit cannot be held.
+        if (n > kNoLimit - kReserve) {
+            if (fatalOnFailure && outOfMemoryHandlerOn())
+                outOfMemory(size);
+            return false;
+        }
         char* moved;
         if (fatalOnFailure) {
             moved = static_cast<char*>(reallocateMemory(data_, size));

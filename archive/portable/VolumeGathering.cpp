@@ -70,7 +70,22 @@ VolumeVerdict findVolume(VolumeSource& source, const VolumeRequest& request, con
 
 } // namespace
 
-int gatherVolumes(VolumeSource& source, const VolumeRequest& request, uint8_t* buffer,
+namespace {
+
+// Makes room in buffer for its first need bytes: grows it to need, or to twice the bytes it
+// holds when that is more (at most total), so that many small volumes copy little.
+void makeRoom(String& buffer, uint32_t need, uint32_t total)
+{
+    if (need <= static_cast<uint32_t>(buffer.Length()))
+        return;
+    const uint64_t twice = uint64_t(buffer.Length()) * 2;
+    const uint64_t size = twice > need ? (twice < total ? twice : total) : need;
+    buffer.SetLength(static_cast<int>(size));
+}
+
+} // namespace
+
+int gatherVolumes(VolumeSource& source, const VolumeRequest& request, String& buffer,
                   uint32_t filled, uint32_t total)
 {
     uint32_t number = kFirstVolumeNumber - 1;
@@ -83,12 +98,18 @@ int gatherVolumes(VolumeSource& source, const VolumeRequest& request, uint8_t* b
         uint32_t size = 0;
         const VolumeVerdict verdict = findVolume(source, request, path, number, sequence, missing, size);
         const uint32_t count = size - 4;
-        const bool read = verdict == kVolumeAccepted && source.readAt(4, buffer + filled, static_cast<int>(count));
+        bool read = false;
+        if (verdict == kVolumeAccepted) {
+            makeRoom(buffer, filled + count, total);
+            read = source.readAt(4, buffer.Data() + filled, static_cast<int>(count));
+        }
         source.close();
         if (!read)
             return kCorruptVolumeRead;
         filled += count;
         ++sequence;
     }
+    if (static_cast<uint32_t>(buffer.Length()) > total)
+        buffer.SetLength(static_cast<int>(total));
     return 0;
 }

@@ -74,12 +74,15 @@ struct VolumeRequest {
     String request;            // message 26
 };
 
-// Fills buffer[filled, total) from volumes 2, 3, ... in order. For each: the progress figure,
-// then tries until the volume opens and is judged accepted, asking before every try after a
-// miss (a volume that does not open adds one to its miss count, a wrong one sets it to 2;
-// each volume starts at 0). A volume's data goes where the previous one ended. Returns 0
-// when the buffer is full; kCorruptVolumeRead when an accepted volume's data cannot be read
-// or a volume is too long (the buffer then holds what was read). Nothing is read when
-// filled >= total.
-int gatherVolumes(VolumeSource& source, const VolumeRequest& request, uint8_t* buffer,
+// Fills the block from volumes 2, 3, ... in order, after the filled bytes at the start of
+// buffer, up to total bytes. For each: the progress figure, then tries until the volume opens
+// and is judged accepted, asking before every try after a miss (a volume that does not open
+// adds one to its miss count, a wrong one sets it to 2; each volume starts at 0). A volume's
+// data goes where the previous one ended. buffer grows with the data read (to at most twice
+// it), never to the announced total before the volumes bring it, so a header that announces
+// gigabytes reserves nothing it does not read. Returns 0 when the block is whole (buffer's
+// length is then total); kCorruptVolumeRead when an accepted volume's data cannot be read or
+// a volume is too long (buffer then starts with what was read). Nothing is read when filled
+// >= total.
+int gatherVolumes(VolumeSource& source, const VolumeRequest& request, String& buffer,
                   uint32_t filled, uint32_t total);

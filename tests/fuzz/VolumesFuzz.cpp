@@ -146,20 +146,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     total = total > atHand ? total - (atHand % (total + 1)) / 2 : total;
     if (total < filled)
         total = filled;
-    block.resize(total);
     volumes.missing = total - filled;
 
     for (uint32_t missing = total - filled, i = 0; i < 3; ++i)
         volumeRequestText(static_cast<int>(i), request.wrongVolume, request.request, missing + i, i ? 'C' : 0);
-    if (gatherVolumes(volumes, request, block.data(), filled, total) != 0)
+    String buffer;
+    buffer.AssignBytes(block.data(), static_cast<int>(filled));
+    if (gatherVolumes(volumes, request, buffer, filled, total) != 0)
         return 0;
+    FUZZ_CHECK(static_cast<uint32_t>(buffer.Length()) == total);
+    const uint8_t* gathered = reinterpret_cast<const uint8_t*>(buffer.CStr());
 
-    ArchiveCursor cursor(block.data(), total);
+    ArchiveCursor cursor(gathered, total);
     for (const int32_t storedSize : sizes) {
         FileRecordView record;
         if (readFileRecord(cursor, storedSize, record) != 0)
             break;
-        FUZZ_CHECK(record.size == storedSize && record.data + record.size <= block.data() + total);
+        FUZZ_CHECK(record.size == storedSize && record.data + record.size <= gathered + total);
     }
     return 0;
 }

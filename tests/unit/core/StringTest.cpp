@@ -56,6 +56,17 @@ TEST(StringStorage, CapacityGrowsByReserveAndShrinksOnlyFarBelow)
     EXPECT_EQ(0, s.Capacity());
 }
 
+// The capacity is an int: a length its reserve would carry past the limit is refused, not
+// allocated with a capacity that wrapped below zero.
+TEST(StringStorage, ALengthAtTheLimitIsRefusedAndTheStringKept)
+{
+    String s("abc");
+    EXPECT_FALSE(s.TrySetLength(kNoLimit));
+    EXPECT_EQ(3, s.Length());
+    EXPECT_STREQ("abc", s.CStr());
+    EXPECT_GT(s.Capacity(), 3);
+}
+
 TEST(StringStorage, AppendAndFormat)
 {
     String s("abc");

@@ -69,7 +69,7 @@ struct Gathering {
     VolumeSet set;
     FakeVolumes volumes;
     VolumeRequest request;
-    std::vector<uint8_t> buffer;
+    String buffer;
 
     // block of size bytes, share of them in the installer, volumes of volumeSize bytes.
     Gathering(size_t size, size_t share, size_t volumeSize, uint32_t firstSequence = 7)
@@ -84,16 +84,21 @@ struct Gathering {
         request.firstSequence = firstSequence;
         request.wrongVolume = kWrong;
         request.request = kRequest;
-        buffer.assign(block.size(), 0);
-        std::copy(set.inInstaller.begin(), set.inInstaller.end(), buffer.begin());
+        buffer.AssignBytes(set.inInstaller.data(), static_cast<int>(set.inInstaller.size()));
     }
 
     static std::string path(uint32_t number) { return "C:\\Setup\\" + volumeFileName("DATA", number); }
 
     int run()
     {
-        return gatherVolumes(volumes, request, buffer.data(), static_cast<uint32_t>(set.inInstaller.size()),
+        return gatherVolumes(volumes, request, buffer, static_cast<uint32_t>(set.inInstaller.size()),
                              static_cast<uint32_t>(block.size()));
+    }
+
+    std::vector<uint8_t> gathered() const
+    {
+        const uint8_t* at = reinterpret_cast<const uint8_t*>(buffer.CStr());
+        return std::vector<uint8_t>(at, at + buffer.Length());
     }
 };
 
@@ -107,7 +112,7 @@ TEST(VolumeGathering, ThreeVolumesFillTheBlockInOrderWithoutAQuestion)
     Gathering g(100, 30, 29);   // 30 in the installer, then 25 + 25 + 20
     ASSERT_EQ(g.set.volumes.size(), 3u);
     EXPECT_EQ(g.run(), 0);
-    EXPECT_EQ(g.buffer, g.block);
+    EXPECT_EQ(g.gathered(), g.block);
     EXPECT_TRUE(g.volumes.asked.empty());
     EXPECT_EQ(g.volumes.opened, (std::vector<std::string>{g.path(2), g.path(3), g.path(4)}));
     EXPECT_EQ(g.volumes.progress, (std::vector<int>{5 + 30 * 30 / 100, 5 + 55 * 30 / 100, 5 + 80 * 30 / 100}));
@@ -129,7 +134,7 @@ TEST(VolumeGathering, AMissingVolumeIsAskedForUntilItAppearsAndTheCountStartsAga
             v.files[g.path(3)] = third;
     };
     EXPECT_EQ(g.run(), 0);
-    EXPECT_EQ(g.buffer, g.block);
+    EXPECT_EQ(g.gathered(), g.block);
     // A second miss of the same volume counts as a wrong one; volume 3 starts again at a
     // plain request.
     EXPECT_EQ(g.volumes.asked, (std::vector<std::string>{requestFor(2), wrongFor(2), requestFor(3)}));
@@ -154,7 +159,7 @@ TEST(VolumeGathering, AWrongVolumeIsRefusedWithTheWrongVolumeTextFirst)
         g.volumes.files[g.path(2)] = c.offered;
         g.volumes.onAsk = [&](FakeVolumes& v) { v.files[g.path(2)] = right; };
         EXPECT_EQ(g.run(), 0);
-        EXPECT_EQ(g.buffer, g.block);
+        EXPECT_EQ(g.gathered(), g.block);
         EXPECT_EQ(g.volumes.asked, std::vector<std::string>{wrongFor(2)});
     }
 }
@@ -169,11 +174,24 @@ TEST(VolumeGathering, AVolumeThatCannotBeReadOrIsTooLongIsCorrupt)
     // A volume one byte longer than the 30 bytes still missing is never copied.
     Gathering tooLong(60, 30, 100);
     tooLong.volumes.files[tooLong.path(2)].push_back(0xEE);
-    tooLong.buffer.push_back(0x55);   // a guard byte behind the block
     EXPECT_EQ(tooLong.run(), kCorruptVolumeRead);
-    EXPECT_EQ(tooLong.buffer.back(), 0x55);
+    EXPECT_EQ(tooLong.buffer.Length(), 30);
     EXPECT_TRUE(tooLong.volumes.asked.empty());
     EXPECT_FALSE(tooLong.volumes.isOpen);
+}
+
+// A header may announce up to 2 GiB: the buffer grows with the volumes' data, so a block
+// whose volumes bring a few bytes reserves no more than about them.
+TEST(VolumeGathering, AnAnnouncedSizeReservesNothingUntilTheVolumesBringIt)
+{
+    Gathering g(60, 30, 100);
+    g.volumes.files[g.path(3)] = {8, 0, 0, 0, 1, 2, 3};
+    g.volumes.unreadable.insert(g.path(3));
+    EXPECT_EQ(gatherVolumes(g.volumes, g.request, g.buffer, 30, 0x7FFFFFFF), kCorruptVolumeRead);
+    EXPECT_LT(g.buffer.Capacity(), 1000);
+    const std::vector<uint8_t> gathered = g.gathered();
+    ASSERT_GE(gathered.size(), 60u);
+    EXPECT_EQ(std::vector<uint8_t>(gathered.begin(), gathered.begin() + 60), g.block);
 }
 
 TEST(VolumeGathering, NothingIsOpenedWhenTheInstallerHoldsEverything)

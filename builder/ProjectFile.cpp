@@ -6,10 +6,8 @@
 #include "builder/HostSystem.h"
 #include "builder/Messages.h"
 #include "builder/SettingsWriter.h"
-#include "builder/TomlTextCheck.h"
+#include "builder/TomlReader.h"
 #include "install/portable/DeletionCondition.h"
-
-#include <toml++/toml.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -34,7 +32,7 @@ namespace {
 
 // ---------------------------------------------------------------- table reader
 
-int lineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
+int lineOf(const TomlValue& value) { return value.line(); }
 
 // A project or language file: its name, its lines and the code page its texts go into.
 struct TextSource {
@@ -51,9 +49,9 @@ struct TextSource {
 
     // The line of node's source (from its first line on) where character stands; its first
     // line when the text writes the character otherwise (as an escape).
-    int lineOfCharacter(const toml::node& node, const std::string& character) const
+    int lineOfCharacter(const TomlValue& value, const std::string& character) const
     {
-        const int first = lineOf(node), last = static_cast<int>(node.source().end.line);
+        const int first = value.line(), last = value.lastLine();
         for (int line = first; line >= 1 && line <= last && line <= static_cast<int>(lines.size()); ++line)
             if (lines[line - 1].find(character) != std::string::npos)
                 return line;
@@ -77,12 +75,12 @@ std::string conversionProblem(const std::string& text, size_t badAt, const CodeP
 // machine and names of values stay as written.
 class Table {
 public:
-    Table(const toml::table& table, const TextSource& source, std::string path)
+    Table(const TomlValue& table, const TextSource& source, std::string path)
         : table_(table), source_(&source), path_(std::move(path)) {}
 
     [[noreturn]] void fail(const std::string& key, const std::string& problem) const
     {
-        const toml::node* node = table_.get(key);
+        const TomlValue* node = table_.find(key);
         throw ProjectError(source_->file, node ? lineOf(*node) : lineOf(table_), name(key), problem);
     }
     [[noreturn]] void failTable(const std::string& problem) const
@@ -95,7 +93,7 @@ public:
 
     // text in the source's code page; a character it cannot hold is an error at key, on the
     // line of node that holds it.
-    std::string converted(const std::string& key, const toml::node& node, const std::string& text) const
+    std::string converted(const std::string& key, const TomlValue& node, const std::string& text) const
     {
         std::string out;
         size_t badAt = 0;
@@ -108,61 +106,61 @@ public:
     // The line of key, or of the table when it has no such key.
     int keyLine(const std::string& key) const
     {
-        const toml::node* n = table_.get(key);
+        const TomlValue* n = table_.find(key);
         return n ? lineOf(*n) : line();
     }
 
-    bool has(const std::string& key) const { return table_.contains(key); }
+    bool has(const std::string& key) const { return table_.find(key) != nullptr; }
 
-    const toml::node* node(const std::string& key)
+    const TomlValue* node(const std::string& key)
     {
         used_.insert(key);
-        return table_.get(key);
+        return table_.find(key);
     }
 
     // text (from outside the file, such as a file name) in the code page; a character it
     // cannot hold is an error at key.
     std::string convertedFor(const std::string& key, const std::string& text) const
     {
-        const toml::node* n = table_.get(key);
-        return converted(key, n ? *n : static_cast<const toml::node&>(table_), text);
+        const TomlValue* n = table_.find(key);
+        return converted(key, n ? *n : table_, text);
     }
     // A text for the installer, in the code page (fallback is so already).
     std::string text(const std::string& key, const std::string& fallback = "")
     {
-        const toml::node* n = node(key);
+        const TomlValue* n = node(key);
         return n ? converted(key, *n, path(key)) : fallback;
     }
     // A text as written: a path of the build machine, a pattern, the name of a value.
     std::string path(const std::string& key, const std::string& fallback = "")
     {
-        const toml::node* n = node(key);
+        const TomlValue* n = node(key);
         if (!n)
             return fallback;
-        if (!n->is_string())
+        if (!n->isText())
             fail(key, "must be a text (in double quotes)");
-        std::string s = n->as_string()->get();
+        const std::string& s = n->text;
         if (s.find('\0') != std::string::npos)
             fail(key, "holds a zero byte");
         return s;
     }
     bool flag(const std::string& key, bool fallback)
     {
-        const toml::node* n = node(key);
+        const TomlValue* n = node(key);
         if (!n)
             return fallback;
-        if (!n->is_boolean())
+        if (!n->isBoolean())
             fail(key, "must be true or false");
-        return n->as_boolean()->get();
+        return n->boolean;
     }
     int64_t integer(const std::string& key, int64_t fallback, int64_t low, int64_t high)
     {
-        const toml::node* n = node(key);
+        const TomlValue* n = node(key);
         if (!n)
             return fallback;
-        if (!n->is_integer())
+        if (!n->isInteger())
             fail(key, "must be a whole number");
-        int64_t v = n->as_integer()->get();
+        const int64_t v = n->integer;
         if (v < low || v > high)
             fail(key, "must be " + std::to_string(low) + " to " + std::to_string(high) + ", not " + std::to_string(v));
         return v;
@@ -171,92 +169,84 @@ public:
     std::vector<std::string> pathList(const std::string& key)
     {
         std::vector<std::string> out;
-        const toml::node* n = node(key);
+        const TomlValue* n = node(key);
         if (!n)
             return out;
-        if (n->is_string())
+        if (n->isText())
             return {path(key)};
-        const toml::array* a = n->as_array();
-        if (!a)
+        if (!n->isArray())
             fail(key, "must be a text or a list of texts");
-        for (const toml::node& e : *a) {
-            if (!e.is_string())
+        for (const TomlValue& e : n->items()) {
+            if (!e.isText())
                 throw ProjectError(source_->file, lineOf(e), name(key), "every entry must be a text");
-            out.push_back(e.as_string()->get());
+            out.push_back(e.text);
         }
         return out;
     }
     // A sub-table (absent: an empty one).
     Table sub(const std::string& key)
     {
-        const toml::node* n = node(key);
+        const TomlValue* n = node(key);
         if (!n)
             return Table(empty(), *source_, name(key));
-        if (!n->is_table())
+        if (!n->isTable())
             fail(key, "must be a table");
-        return Table(*n->as_table(), *source_, name(key));
+        return Table(*n, *source_, name(key));
     }
     // An array of tables ([[key]]); a single inline table counts as one.
     std::vector<Table> tables(const std::string& key)
     {
         std::vector<Table> out;
-        const toml::node* n = node(key);
+        const TomlValue* n = node(key);
         if (!n)
             return out;
-        if (n->is_table())
-            return {Table(*n->as_table(), *source_, name(key))};
-        const toml::array* a = n->as_array();
-        if (!a)
+        if (n->isTable())
+            return {Table(*n, *source_, name(key))};
+        if (!n->isArray())
             fail(key, "must be a list of tables ([[" + name(key) + "]])");
         size_t i = 0;
-        for (const toml::node& e : *a) {
-            if (!e.is_table())
+        for (const TomlValue& e : n->items()) {
+            if (!e.isTable())
                 throw ProjectError(source_->file, lineOf(e), name(key), "every entry must be a table");
-            out.emplace_back(*e.as_table(), *source_, name(key) + "[" + std::to_string(i++) + "]");
+            out.emplace_back(e, *source_, name(key) + "[" + std::to_string(i++) + "]");
         }
         return out;
     }
-    const toml::table& raw() const { return table_; }
+    const TomlValue& raw() const { return table_; }
     void markAllUsed()
     {
-        for (auto&& [k, v] : table_)
-            used_.insert(std::string(k.str()));
+        for (const TomlValue& v : table_.items())
+            used_.insert(v.key());
     }
 
     // Throws for the first key that was never read.
     void finish() const
     {
-        for (auto&& [k, v] : table_) {
-            std::string key(k.str());
-            if (!used_.count(key))
-                throw ProjectError(source_->file, static_cast<int>(k.source().begin.line ? k.source().begin.line : lineOf(v)),
-                                   name(key), "unknown key");
-        }
+        for (const TomlValue& v : table_.items())
+            if (!used_.count(v.key()))
+                throw ProjectError(source_->file, v.keyLine(), name(v.key()), "unknown key");
     }
 
 private:
-    static const toml::table& empty()
+    static const TomlValue& empty()
     {
-        static const toml::table t;
+        static const TomlValue t;
         return t;
     }
 
-    const toml::table& table_;
+    const TomlValue& table_;
     const TextSource* source_;
     std::string path_;
     std::set<std::string> used_;
 };
 
-toml::table parseToml(const std::string& text, const std::string& name)
+TomlValue parseToml(const std::string& text, const std::string& name)
 {
-    TomlTextProblem hazard;
-    if (!checkTomlText(text, hazard))
-        throw ProjectError(name, hazard.line, "", hazard.problem);
-    try {
-        return toml::parse(text, name);
-    } catch (const toml::parse_error& e) {
-        throw ProjectError(name, static_cast<int>(e.source().begin.line), "", std::string(e.description()));
-    }
+    TomlValue root;
+    TomlReader::Error error;
+    if (!TomlReader::read(text, root, error))
+        throw ProjectError(name, error.line, "", error.problem);
+    return root;
 }
 
 std::string readWholeFile(const fs::path& path, bool& ok)
@@ -349,10 +339,10 @@ T maskByNames(Table& t, const std::string& key, const Named<T> (&table)[N])
 // "#RRGGBB" or a number 0x00BBGGRR.
 uint32_t colour(Table& t, const std::string& key, uint32_t fallback)
 {
-    const toml::node* n = t.node(key);
+    const TomlValue* n = t.node(key);
     if (!n)
         return fallback;
-    if (n->is_integer())
+    if (n->isInteger())
         return static_cast<uint32_t>(t.integer(key, 0, 0, 0xFFFFFF));
     std::string v = t.path(key);
     if (v.size() != 7 || v[0] != '#' || v.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
@@ -365,21 +355,23 @@ uint32_t colour(Table& t, const std::string& key, uint32_t fallback)
 ArchiveTime timeValue(Table& t, const std::string& key)
 {
     ArchiveTime at;
-    const toml::node* n = t.node(key);
+    const TomlValue* n = t.node(key);
     if (!n)
         return at;
-    if (const toml::value<toml::date_time>* dt = n->as_date_time()) {
-        const toml::date_time& v = dt->get();
-        at = {v.date.year, v.date.month, v.date.day, v.time.hour, v.time.minute, v.time.second};
-        return at;
+    if (!n->isDateTime() || !n->dateTime.hasDate)
+        t.fail(key, "must be a date and time such as 2026-12-10T09:30:00");
+    const TomlValue::DateTime& v = n->dateTime;
+    if (v.second == 60)
+        t.fail(key, "a file's time has no leap second (its seconds are 00 to 59)");
+    at.year = v.year;
+    at.month = v.month;
+    at.day = v.day;
+    if (v.hasTime) {
+        at.hour = v.hour;
+        at.minute = v.minute;
+        at.second = v.second;
     }
-    if (const toml::value<toml::date>* d = n->as_date()) {
-        at.year = d->get().year;
-        at.month = d->get().month;
-        at.day = d->get().day;
-        return at;
-    }
-    t.fail(key, "must be a date and time such as 2026-12-10T09:30:00");
+    return at;
 }
 
 // ---------------------------------------------------------------- project parts
@@ -688,7 +680,7 @@ FileOptions readFileOptions(Table& t)
         if (o.destination.find_first_of("\\/") != std::string::npos)
             t.fail("destination", "a font goes into the Fonts folder: its destination can only rename it");
     }
-    if (t.has("time") && t.node("time")->is_string()) {
+    if (t.has("time") && t.node("time")->isText()) {
         o.timeMode = t.path("time");
         if (o.timeMode != "source" && o.timeMode != "none")
             t.fail("time", "must be \"source\", \"none\" or a date and time");
@@ -884,16 +876,16 @@ std::map<int, std::string> readMessageTable(Table t)
 {
     std::map<int, std::string> out;
     t.markAllUsed();
-    for (auto&& [k, v] : t.raw()) {
-        std::string key(k.str());
+    for (const TomlValue& v : t.raw().items()) {
+        const std::string& key = v.key();
         if (key.empty() || key.find_first_not_of("0123456789") != std::string::npos || key.size() > 5)
             t.fail(key, "message keys are message numbers (0 to " + std::to_string(kMessageNumberCount - 1) + ")");
         int number = std::stoi(key);
         if (number >= kMessageNumberCount)
             t.fail(key, "the installer uses messages 0 to " + std::to_string(kMessageNumberCount - 1));
-        if (!v.is_string())
+        if (!v.isText())
             t.fail(key, "must be a text");
-        std::string text = t.converted(key, v, v.as_string()->get());
+        std::string text = t.converted(key, v, v.text);
         std::string problem = messageFormatProblem(number, text);
         if (!problem.empty())
             t.fail(key, problem);
@@ -922,7 +914,7 @@ LanguageTexts readLanguageFile(Loader& L, Table& owner, const std::string& p)
     if (!ok)
         owner.fail("languages", "cannot read language file \"" + p + "\": " + readFailureReason(path));
     std::string name = shownPath(path);
-    toml::table doc = parseToml(text, name);
+    const TomlValue doc = parseToml(text, name);
     TextSource source(name, text);
     Table t(doc, source, "");
     const std::unique_ptr<CodePage> codePage = codePageOf(t, owner.codePage().number());
@@ -999,7 +991,7 @@ Project parseProject(const std::string& text, const std::string& name, const std
     project.spec.setFlag(kFlagCompressedData);
     project.spec.uninstallSubdir = "Uninstall";
     project.spec.uninstallerFileName = "Uninstall.exe";
-    toml::table doc = parseToml(text, name);
+    const TomlValue doc = parseToml(text, name);
     TextSource source(name, text);
     Table top(doc, source, "");
     const std::unique_ptr<CodePage> codePage = codePageOf(top, CodePage::kDefault);

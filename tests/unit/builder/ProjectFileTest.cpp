@@ -345,9 +345,8 @@ TEST(ProjectFile, SourceTimeIsTheFilesModificationTime)
     EXPECT_EQ((std::vector<int>{2010, 1, 1, 0, 0, 59}), (std::vector<int>{b.year, b.month, b.day, b.hour, b.minute, b.second}));
 }
 
-// What the check in front of the TOML library lets through: a byte-order mark, letters beyond
-// ASCII in comments and texts (stored in the installer's code page, 1252 unless set), a
-// line-ending backslash followed by ASCII, a date and time.
+// A byte-order mark, letters beyond ASCII in comments and texts (stored in the installer's
+// code page, 1252 unless set), a line-ending backslash, a date and time.
 TEST(ProjectFile, TextsBeyondAsciiAreReadWhereTomlAllowsThem)
 {
     ProjectDir d;
@@ -445,22 +444,23 @@ TEST(ProjectFile, ErrorsNameTheFileLineAndKey)
          p + ":5: files[0].existing: a file with existing = \"never\" is never installed"},
         {"[product]\nname = \"X\"\n[flags]\nuninstaller_desktop_shortcut = true\n",
          p + ":4: flags.uninstaller_desktop_shortcut: the uninstaller's shortcuts need uninstall_support"},
-        // Inputs on which the TOML library itself would fail (an assertion, an unreachable
-        // point) are refused before it reads them.
-        {"x=1979-05-27Tb:", p + ":1: a date and time needs the hour"},
-        {"x=[}}}}}}}}|5-", p + ":1: a value is missing before '}'"},
-        {"x = [1, # c\n }", p + ":2: a value is missing before '}'"},
+        // Inputs that once broke the reading of project files (an assertion, an unreachable
+        // point): each gives an error with its line, or reads.
+        {"x=1979-05-27Tb:", p + ":1: 1979-05-27Tb: is not a date and time (such as 1979-05-27T07:32:00"},
+        {"x=[}}}}}}}}|5-", p + ":1: expected a value, found '}'"},
+        {"x = [1, # c\n }", p + ":2: expected a value, found '}'"},
         {"[product]\nname = \"X\"\n [\x01]", p + ":3: control character U+0001"},
-        {"[product]\nname = \"X\"\n\t[[ .a]]", p + ":3: a table's name must start with"},
-        {"\xEF\xBB\xBF[[[a]]]", p + ":1: a table's name must start with"},
-        {"x=19.\".\xef\xb9\xbf..#", p + ":1: only ASCII characters"},
+        {"[product]\nname = \"X\"\n\t[[ .a]]", p + ":3: expected a key, found '.'"},
+        {"\xEF\xBB\xBF[[[a]]]", p + ":1: expected a key, found '['"},
+        {"x=19.\".\xef\xb9\xbf..#", p + ":1: 19. is not a value: a digit must follow the '.'"},
         {"x = \"caf\xc3\xa9\ny = 1", p + ":1: a text in quotes must end on its line"},
-        {"x=19.\"\xef\xb9\xbf\"", p + ":1: only ASCII characters"},
-        {"x=197B\"1\xc5\xbd\"", p + ":1: only ASCII characters"},
-        {"\xce\x8d", p + ":1: only ASCII characters may stand outside texts"},
-        {"[product]\nname = \"\xc3\xa9\" \xe3\x81\x82\n", p + ":2: only ASCII characters"},
-        {"a = \"\"\"x\\\n  \xce\x8d\"\"\"", p + ":2: after a line-ending backslash"},
+        {"x=19.\"\xef\xb9\xbf\"", p + ":1: 19. is not a value: a digit must follow the '.'"},
+        {"x=197B\"1\xc5\xbd\"", p + ":1: 197B is not a value"},
+        {"\xce\x8d", p + ":1: expected a key, found '\xce\x8d'"},
+        {"[product]\nname = \"\xc3\xa9\" \xe3\x81\x82\n", p + ":2: expected the end of the line, found '\xe3\x81\x82'"},
+        {"a = \"\"\"x\\\n  \xce\x8d\"\"\"", p + ":1: a [product] table with the product's name is needed"},
         {"a = \"\"\"\\\xce\x8d\"\"\"", p + ":1: a backslash in a text must be followed"},
+        {"a = 1\n# caf\xe9", p + ":2: not UTF-8 text: a byte of 233 at column 6"},
         // Characters the code page cannot hold, on the line that holds them.
         {"[product]\nname = \"X\"\nversion = \"1 \xC5\x91\"\n",
          p + ":3: product.version: \"\xC5\x91\" (U+0151) cannot be written in code page 1252"},

@@ -461,6 +461,12 @@ TEST(ProjectFile, ErrorsNameTheFileLineAndKey)
         {"a = \"\"\"x\\\n  \xce\x8d\"\"\"", p + ":1: a [product] table with the product's name is needed"},
         {"a = \"\"\"\\\xce\x8d\"\"\"", p + ":1: a backslash in a text must be followed"},
         {"a = 1\n# caf\xe9", p + ":2: not UTF-8 text: a byte of 233 at column 6"},
+        // Values TOML reads that no key takes: a float, a time of day alone, a leap second.
+        {"[product]\nname = \"X\"\nstep_delay = 1.5\n", p + ":3: product.step_delay: must be a whole number"},
+        {"[product]\nname = \"X\"\n[[files]]\nsource = \"a.txt\"\ntime = 07:32:00\n",
+         p + ":5: files[0].time: must be a date and time such as 2026-12-10T09:30:00"},
+        {"[product]\nname = \"X\"\n[uninstall]\nprogram_time = 2016-12-31T23:59:60Z\n",
+         p + ":4: uninstall.program_time: a file's time has no leap second"},
         // Characters the code page cannot hold, on the line that holds them.
         {"[product]\nname = \"X\"\nversion = \"1 \xC5\x91\"\n",
          p + ":3: product.version: \"\xC5\x91\" (U+0151) cannot be written in code page 1252"},

@@ -32,8 +32,6 @@ namespace {
 
 // ---------------------------------------------------------------- table reader
 
-int lineOf(const TomlValue& value) { return value.line(); }
-
 // A project or language file: its name, its lines and the code page its texts go into.
 struct TextSource {
     std::string file;
@@ -81,11 +79,11 @@ public:
     [[noreturn]] void fail(const std::string& key, const std::string& problem) const
     {
         const TomlValue* node = table_.find(key);
-        throw ProjectError(source_->file, node ? lineOf(*node) : lineOf(table_), name(key), problem);
+        throw ProjectError(source_->file, node ? node->line() : table_.line(), name(key), problem);
     }
     [[noreturn]] void failTable(const std::string& problem) const
     {
-        throw ProjectError(source_->file, lineOf(table_), path_, problem);
+        throw ProjectError(source_->file, table_.line(), path_, problem);
     }
     std::string name(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
     const std::string& file() const { return source_->file; }
@@ -102,12 +100,12 @@ public:
                                name(key), conversionProblem(text, badAt, codePage()));
         return out;
     }
-    int line() const { return lineOf(table_); }
+    int line() const { return table_.line(); }
     // The line of key, or of the table when it has no such key.
     int keyLine(const std::string& key) const
     {
         const TomlValue* n = table_.find(key);
-        return n ? lineOf(*n) : line();
+        return n ? n->line() : line();
     }
 
     bool has(const std::string& key) const { return table_.find(key) != nullptr; }
@@ -178,7 +176,7 @@ public:
             fail(key, "must be a text or a list of texts");
         for (const TomlValue& e : n->items()) {
             if (!e.isText())
-                throw ProjectError(source_->file, lineOf(e), name(key), "every entry must be a text");
+                throw ProjectError(source_->file, e.line(), name(key), "every entry must be a text");
             out.push_back(e.text);
         }
         return out;
@@ -207,7 +205,7 @@ public:
         size_t i = 0;
         for (const TomlValue& e : n->items()) {
             if (!e.isTable())
-                throw ProjectError(source_->file, lineOf(e), name(key), "every entry must be a table");
+                throw ProjectError(source_->file, e.line(), name(key), "every entry must be a table");
             out.emplace_back(e, *source_, name(key) + "[" + std::to_string(i++) + "]");
         }
         return out;

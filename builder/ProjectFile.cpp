@@ -228,7 +228,7 @@ public:
 private:
     static const TomlValue& empty()
     {
-        static const TomlValue t;
+        static const TomlValue t(TomlValue::Kind::kTable, TomlValue::Origin::kImplicit, 0, 0);   // no line
         return t;
     }
 

@@ -622,6 +622,8 @@ void readAssociations(Loader& L, std::vector<Table> list)
 
 // ---------------------------------------------------------------- files
 
+constexpr size_t kMaxPatternLength = 1024;
+
 std::string toBackslashes(std::string s)
 {
     std::replace(s.begin(), s.end(), '/', '\\');
@@ -798,6 +800,11 @@ void readFiles(Loader& L, std::vector<Table> list)
             t.fail("name", "a folder source keeps its files' names");
         std::vector<std::string> include = t.pathList("include");
         std::vector<std::string> exclude = t.pathList("exclude");
+        // Matching goes as deep as a pattern has stars.
+        for (const char* key : {"include", "exclude"})
+            for (const std::string& pattern : key[0] == 'i' ? include : exclude)
+                if (pattern.size() > kMaxPatternLength)
+                    t.fail(key, "a pattern is at most " + std::to_string(kMaxPatternLength) + " characters long");
         if (include.empty())
             include = {"**"};
         std::vector<std::string> found;
@@ -936,49 +943,85 @@ void checkSettings(const Loader& L, const Table& top)
 
 } // namespace
 
+namespace {
+
+// globMatch on positions: whether the pattern from p0 on matches the path from s0 on. Each
+// answer is kept, so that a pattern of many stars takes polynomial time, not exponential; the
+// recursion goes as deep as the pattern has stars.
+class GlobMatcher {
+public:
+    GlobMatcher(const std::string& pattern, const std::string& path)
+        : pattern_(pattern), path_(path), known_((pattern.size() + 1) * (path.size() + 1), kUnknown)
+    {
+    }
+
+    bool match(size_t p0, size_t s0)
+    {
+        int8_t& known = known_[p0 * (path_.size() + 1) + s0];
+        if (known == kUnknown)
+            known = matchOnce(p0, s0) ? kYes : kNo;
+        return known == kYes;
+    }
+
+private:
+    static constexpr int8_t kUnknown = 0, kYes = 1, kNo = 2;
+
+    bool matchOnce(size_t p0, size_t s0)
+    {
+        const std::string& pattern = pattern_;
+        const std::string& path = path_;
+        if (pattern.compare(p0, 3, "**/") == 0) {
+            for (size_t from = s0;;) {
+                if (match(p0 + 3, from))
+                    return true;
+                const size_t slash = path.find('/', from);
+                if (slash == std::string::npos)
+                    return false;
+                from = slash + 1;
+            }
+        }
+        if (pattern.compare(p0, std::string::npos, "**") == 0)
+            return true;
+        size_t p = p0, s = s0;
+        while (p < pattern.size()) {
+            const char c = pattern[p];
+            if (c == '*' && p + 1 < pattern.size() && pattern[p + 1] == '*') {
+                // "**/" and a trailing "**" go on at a folder's start (the cases above); any other
+                // "**" is any run of characters, '/' included. Either way the rest is shorter.
+                const bool folders = p + 2 == pattern.size() || pattern[p + 2] == '/';
+                const size_t rest = folders ? p : p + 2;
+                for (size_t from = s; from <= path.size(); ++from)
+                    if ((!folders || from == s || path[from - 1] == '/') && match(rest, from))
+                        return true;
+                return false;
+            }
+            if (c == '*') {
+                for (size_t from = s; from <= path.size(); ++from) {
+                    if (match(p + 1, from))
+                        return true;
+                    if (from < path.size() && path[from] == '/')
+                        return false;
+                }
+                return false;
+            }
+            if (s >= path.size() || (c == '?' ? path[s] == '/' : c != path[s]))
+                return false;
+            ++p;
+            ++s;
+        }
+        return s == path.size();
+    }
+
+    const std::string& pattern_;
+    const std::string& path_;
+    std::vector<int8_t> known_;   // per (pattern position, path position)
+};
+
+} // namespace
+
 bool globMatch(const std::string& pattern, const std::string& path)
 {
-    size_t p = 0, s = 0;
-    if (pattern.compare(0, 3, "**/") == 0) {
-        for (size_t from = 0;; ) {
-            if (globMatch(pattern.substr(3), path.substr(from)))
-                return true;
-            size_t slash = path.find('/', from);
-            if (slash == std::string::npos)
-                return false;
-            from = slash + 1;
-        }
-    }
-    if (pattern == "**")
-        return true;
-    while (p < pattern.size()) {
-        char c = pattern[p];
-        if (c == '*' && p + 1 < pattern.size() && pattern[p + 1] == '*') {
-            // "**/" and a trailing "**" go on at a folder's start (the cases above); any other
-            // "**" is any run of characters, '/' included. Either way the rest is shorter.
-            const bool folders = p + 2 == pattern.size() || pattern[p + 2] == '/';
-            std::string rest = pattern.substr(folders ? p : p + 2);
-            for (size_t from = s; from <= path.size(); ++from)
-                if ((!folders || from == s || path[from - 1] == '/') && globMatch(rest, path.substr(from)))
-                    return true;
-            return false;
-        }
-        if (c == '*') {
-            std::string rest = pattern.substr(p + 1);
-            for (size_t from = s; from <= path.size(); ++from) {
-                if (globMatch(rest, path.substr(from)))
-                    return true;
-                if (from < path.size() && path[from] == '/')
-                    return false;
-            }
-            return false;
-        }
-        if (s >= path.size() || (c == '?' ? path[s] == '/' : c != path[s]))
-            return false;
-        ++p;
-        ++s;
-    }
-    return s == path.size();
+    return GlobMatcher(pattern, path).match(0, 0);
 }
 
 Project parseProject(const std::string& text, const std::string& name, const std::string& dir,

@@ -510,6 +510,8 @@ TEST(ProjectFile, ErrorsNameTheFileLineAndKey)
          p + ":5: sign.password: a password is never kept in the project file"},
         {"[product]\nname = \"X\"\n[sign]\npkcs12 = \"c.p12\"\ncertificate = \"c.pem\"\n",
          p + ":4: sign.pkcs12: give either a PKCS#12 file or a certificate and a key"},
+        {"[product]\nname = \"X\"\n[[files]]\nsource = \"dir\"\nexclude = [\"a\", \"" + std::string(1025, '*') + "\"]\n",
+         p + ":5: files[0].exclude: a pattern is at most 1024 characters long"},
         {"[product]\nname = \"X\"\n[sign]\ncertificate = \"c.pem\"\n",
          p + ":3: sign: needs pkcs12"},
     };
@@ -556,6 +558,10 @@ TEST(ProjectFile, GlobPatterns)
         {"a/**/b", "a/b", true},           {"a/**/b", "a/x/y/b", true},     {"*.TXT", "a.txt", false},
         // A "**" that is neither "**/" nor trailing: any characters, folders included.
         {"**x", "a/bx", true},             {"**x", "a/b", false},           {"a**", "ab/c", true},
+        // Many stars: each (pattern, path) position is tried once, not once per way of getting there.
+        {"*?********************************c", "docs/b.txt", false},
+        {"*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+        {"**a**a**a**a**a**a**a**a**a**a**a**a**b", "a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/ab", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(globMatch(c.pattern, c.path), c.match) << c.pattern << " " << c.path;

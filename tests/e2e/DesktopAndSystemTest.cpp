@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -89,13 +91,21 @@ std::string text(const std::string& data) { return "1:" + data + std::string(1, 
 std::string number(unsigned n) { return "4:" + std::string(reinterpret_cast<const char*>(&n), 4); }
 
 // linkprobe's four lines for each link ("target=", "arguments=", "directory=", "icon=").
+// The link's fields as the shell reads them ("target", "arguments", "directory", "icon"); an
+// empty target when it cannot be read. The shell may still hold a link just made (the desktop
+// refresh reads it): a link that cannot be read is tried again twice, a second apart.
 std::map<std::string, std::string> readLink(const std::string& link)
 {
     std::map<std::string, std::string> fields;
-    for (const std::string& line : WineOutputLines(WinFile("tests/fixtures/linkprobe.exe"), {link})) {
-        const size_t equals = line.find('=');
-        fields[line.substr(0, equals)] = equals == std::string::npos ? "" : line.substr(equals + 1);
+    for (int attempt = 0; attempt < 3 && !fields.count("target"); ++attempt) {
+        if (attempt)
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        for (const std::string& line : WineOutputLines(WinFile("tests/fixtures/linkprobe.exe"), {link})) {
+            const size_t equals = line.find('=');
+            fields[line.substr(0, equals)] = equals == std::string::npos ? "" : line.substr(equals + 1);
+        }
     }
+    fields.emplace("target", "");
     return fields;
 }
 

@@ -104,6 +104,12 @@ bool WindowSnapshot::Read(HWND window, bool full) {
     GetClassNameA(window, className_, sizeof className_);
     GetWindowTextA(window, caption_, sizeof caption_);
     EnumChildWindows(window, AddChild, reinterpret_cast<LPARAM>(this));
+    // A window that closed while it was read (a console that flashes up and goes) left empty
+    // or partial figures: it showed no page.
+    if (!IsWindow(window)) {
+        window_ = nullptr;
+        return false;
+    }
     return true;
 }
 

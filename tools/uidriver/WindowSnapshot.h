@@ -23,7 +23,7 @@ public:
 
     // Reads the window. With full, also the texts that need a message to the window's thread
     // (edit contents, list items), which a busy program answers late. False when the window
-    // is gone (the snapshot is then empty).
+    // is gone, or went while it was read (the snapshot then shows no page).
     bool Read(HWND window, bool full);
 
     HWND Window() const { return window_; }

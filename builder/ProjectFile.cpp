@@ -810,7 +810,13 @@ void readFiles(Loader& L, std::vector<Table> list)
         std::vector<std::string> found;
         for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
              it.increment(ec)) {
-            if (!it->is_regular_file())
+            // An entry whose kind cannot be told (no permission, a link that loops) is named,
+            // not skipped: a file of the product is never left out silently.
+            std::error_code kindEc;
+            const bool regular = it->is_regular_file(kindEc);
+            if (kindEc)
+                t.fail("source", "cannot read \"" + it->path().u8string() + "\": " + kindEc.message());
+            if (!regular)
                 continue;
             std::string rel = fs::relative(it->path(), root).generic_u8string();
             auto matches = [&](const std::vector<std::string>& pats) {

@@ -399,6 +399,8 @@ TEST(ProjectFile, ErrorsNameTheFileLineAndKey)
     d.write("dir/ok.txt", "x");
     d.write("dir/sub/\xC5\x91.txt", "x");
     d.write("sub/a.txt", "a");
+    d.write("loopy/ok.txt", "x");
+    fs::create_symlink("self", fs::path(d.path("loopy")) / "self");   // a link that names itself
     const std::string p = d.path("p.toml");
     struct Case { std::string toml; std::string expected; };
     const Case cases[] = {
@@ -514,6 +516,8 @@ TEST(ProjectFile, ErrorsNameTheFileLineAndKey)
          p + ":5: files[0].exclude: a pattern is at most 1024 characters long"},
         {"[product]\nname = \"X\"\n[sign]\ncertificate = \"c.pem\"\n",
          p + ":3: sign: needs pkcs12"},
+        {"[product]\nname = \"X\"\n[[files]]\nsource = \"loopy\"\n",
+         p + ":4: files[0].source: cannot read \"" + d.path("loopy/self") + "\": Too many levels of symbolic links"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(errorOf(c.toml, d).substr(0, c.expected.size()), c.expected) << c.toml;

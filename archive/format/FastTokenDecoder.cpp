@@ -16,10 +16,11 @@ namespace {
 // p / 8 on: at least this many.
 constexpr int kWindowBits = 57;
 
-// The fast loop starts a token only while this many output bytes are left, so that tokens of
-// up to 32 bytes are written as whole 16-byte pieces (the bytes past a token's end are
-// overwritten by the next ones)...
-constexpr int64_t kOutputSlack = 32;
+// The fast loop starts a token only while this many output bytes are left: tokens of up to
+// 32 bytes are written as two 16-byte pieces (the bytes past a token's end are overwritten by
+// the next ones), longer copies in pieces while the last one leaves 15 bytes; token() writes
+// the same pieces...
+constexpr int64_t kOutputSlack = 48;
 // ...and while this many block bytes follow the window's first byte: the window (8 bytes) and
 // a literal run of up to 16 bytes starting in it (its piece reads 24 bytes, from byte 7 at most).
 constexpr int64_t kInputSlack = 32;
@@ -223,37 +224,56 @@ constexpr uint32_t kMasks[31] = {
     0xFFFF,    0x1FFFF,   0x3FFFF,   0x7FFFF,    0xFFFFF,    0x1FFFFF,   0x3FFFFF,  0x7FFFFF,
     0xFFFFFF,  0x1FFFFFF, 0x3FFFFFF, 0x7FFFFFF,  0xFFFFFFF,  0x1FFFFFFF, 0x3FFFFFFF};
 
-// The stream's bits from a bit position on, for the fast loop: `have` of them in bits (57 at
-// least at a token's start), the next ones from byte `next` on, so the position is
-// (next - block) * 8 - have. After a token of fewer bits than `have`, skip() shifts them out
-// and ORs the next bytes in from a load whose address was known a token earlier, so that the
-// next token's bits do not wait for a load at its position.
+// The stream's bits from a bit position on, for the fast loop, inverted: a number's prefix of
+// 1 bits is then counted by the trailing zeros, with no inversion on the way from one token to
+// the next, and its value is its mask less the bits there. `have` of them (56 to 63) are in
+// `zeros`, the next ones from byte `next` on, so the position is (next - block) * 8 - have;
+// bit 63 is always set, so that a count of zeros stops there. After a token of at most `have`
+// bits, skip() shifts them out and ORs the next bytes in from a load whose address was known
+// a token earlier, so that the next token's bits do not wait for a load at its position.
 struct BitWindow {
+    static constexpr uint64_t kStop = uint64_t(1) << 63;
+
     const uint8_t* next;
-    uint64_t bits;
+    uint64_t zeros;
     unsigned have;
 
-    // The bits from position on; reads the 8 bytes from byte position / 8.
+    // The bits from position on; reads the 8 bytes from byte position / 8. The bits past
+    // them are zeros (which a later OR fills in), but for bit 63.
     void seek(const uint8_t* block, int64_t position)
     {
-        next = block + (position >> 3);
-        bits = load64(next) >> (position & 7);
-        have = 64 - unsigned(position & 7);
-        next += 8;
+        zeros = ~load64(block + (position >> 3)) >> (position & 7) | kStop;
+        next = block + ((position + 63) >> 3);
+        have = unsigned((next - block) * 8 - position);
     }
-    // Past used (1..have, less than 64) bits; reads the 8 bytes at next, and then holds at
-    // least 57 bits again.
+    // Past used (0..have) bits; reads the 8 bytes at next, and then holds 56 to 63 bits. Bits
+    // from `have` to 62 are either zeros or the stream's own (inverted), which the OR keeps.
     void skip(unsigned used)
     {
-        bits >>= used;
         have -= used;
-        bits |= load64(next) << have;
-        const unsigned loaded = (64 - have) >> 3;
-        next += loaded;
-        have += loaded * 8;
+        zeros = ((zeros ^ kStop) >> used | kStop) | ~load64(next) << have;
+        next += 7 - (have >> 3);
+        have |= 56;
     }
     int64_t position(const uint8_t* block) const { return (next - block) * 8 - have; }
 };
+
+// The fast loop parses this many tokens ahead of the one it writes, so that the bytes a
+// copy reads from far back are being fetched into the cache while the tokens between are
+// parsed (the pieces' reads would otherwise wait for memory, and the loop with them).
+constexpr unsigned kAhead = 32;
+
+// Writes a token of count bytes from `from` at out as whole 16-byte pieces: bytes past its
+// count are overwritten by the next tokens; a copy's source lies before out, so what a piece
+// reads at or past out lands past count.
+inline uint8_t* write(uint8_t* out, const uint8_t* from, uint64_t count)
+{
+    copy16(out, from);
+    copy16(out + 16, from + 16);
+    for (uint64_t i = 32; i < count; i += 16)
+        copy16(out + i, from + i);
+    return out + count;
+}
 
 } // namespace
 
@@ -289,86 +309,120 @@ bool FastTokenDecoder::fast(int64_t target)
 {
     const uint8_t* const block = block_;
     uint8_t* const output = output_;
-    // The fast loop's slack: a token starts at output byte outputLength - kOutputSlack at most;
-    // the window loads 8 bytes from byte length - 24 at most, so a token starts before byte
-    // length - 30 and its literal bytes' piece (24 bytes from its second byte) stays in the
-    // block. After token(), a window starts at byte length - kInputSlack at most.
-    const uint8_t* const lastLoad = block + (length_ - 24);
+    // The fast loop's slack: the window's next byte is at byte length - 17 at most (a literal
+    // run's bytes start 8 bytes before it at most, and its piece reads 24 bytes from there; a
+    // window after a literal run of 16 bytes reads 8 bytes from 9 bytes after it at most).
+    // After token(), a window starts at byte length - kInputSlack at most.
+    const uint8_t* const lastLoad = block + (length_ - 17);
     const int64_t lastPosition = (length_ - kInputSlack) * 8 + 7;
-    const uint8_t* const lastOut = output + (outputLength_ - kOutputSlack);
-    const uint8_t* const outEnd = output + outputLength_;
-    const uint8_t* const stop = output + target;
     // An earlier call may have ended past the slack (after token()): the window cannot be
     // loaded there, and the rest is exactRest()'s.
     if (position_ > lastPosition)
         return true;
-    uint8_t* out = output + produced_;
+    // Tokens start while ahead < aheadStop: before the output's slack and before the target.
+    // A copy of more than 32 bytes ends by copyEnd, so that its last piece stays in the output.
+    const int64_t lastStart = outputLength_ - kOutputSlack;
+    const uint64_t aheadStop = uint64_t(target <= lastStart ? target : lastStart + 1);
+    const uint64_t copyEnd = uint64_t(outputLength_ - 15);
+    // The tokens parsed and not yet written, token i from sources[i % kAhead] (counts[i %
+    // kAhead] bytes), and the pieces of the literal and run bytes among them: token i's at
+    // pieces[i % (2 * kAhead)], in use until it is written (one more, which the second piece
+    // of the last reads).
+    const uint8_t* sources[kAhead];
+    uint64_t counts[kAhead];
+    uint8_t pieces[2 * kAhead + 1][32];
+    uint8_t* out = output + produced_;      // where the oldest token parsed goes
+    uint64_t ahead = uint64_t(produced_);   // where the next token to parse goes
     BitWindow w;
     w.seek(block, position_);
-    while (w.next <= lastLoad && out <= lastOut && out < stop) {
-        // The common tokens: numbers short enough that no width reaches 32 and the token
-        // ends within the window, written as whole 16-byte pieces that stay in the output.
-        // Anything else is left to token().
-        if ((w.bits & 1) == 0) {
-            // A literal run of at most 16 bytes: a count prefix of at most one 1 bit.
-            const uint64_t countBits = w.bits >> 1;
-            const unsigned ones = static_cast<unsigned>(__builtin_ctzll(~countBits));
-            if (ones <= 1) {
-                const uint64_t count = ((countBits >> (ones + 1)) & (ones ? 0xF : 0x3)) + 1;
-                const int64_t firstBit = w.position(block) + 4 + 3 * ones;
-                shiftedPiece(out, block + (firstBit >> 3), static_cast<int>(firstBit & 7));
-                out += count;
-                // A run of at most 6 bytes ends within the window (and is never 64 bits long).
-                const unsigned used = 4 + 3 * ones + unsigned(count) * 8;
+    for (;;) {
+        unsigned parsed = 0;
+        while (w.next <= lastLoad && ahead < aheadStop) {
+            // The common tokens: numbers short enough that no width reaches 32 and the token
+            // ends within the window. Anything else is left to token(), once the tokens
+            // parsed are written.
+            const uint8_t* from;
+            uint64_t count;
+            const uint64_t zeros = w.zeros;
+            if (zeros & 1) {
+                // A literal run of at most 16 bytes: a count prefix of at most one 1 bit.
+                const unsigned ones = static_cast<unsigned>(__builtin_ctzll(zeros >> 1));
+                if (ones > 1)
+                    break;
+                const unsigned mask = ones ? 0xF : 0x3;
+                count = mask - (unsigned(zeros >> (ones + 2)) & mask) + 1;
+                // Its bytes start at bit head of the window, (have - head) bits before next.
+                const int head = int(4 + 3 * ones);
+                const int before = int(w.have) - head;
+                uint8_t* piece = pieces[parsed % (2 * kAhead)];
+                shiftedPiece(piece, w.next - ((before + 7) >> 3), (8 - (before & 7)) & 7);
+                from = piece;
+                // A run of at most 6 bytes ends within the window.
+                const unsigned used = unsigned(head + 8 * count);
                 if (used <= w.have)
                     w.skip(used);
                 else
-                    w.seek(block, firstBit + int64_t(count) * 8);
-                continue;
+                    w.seek(block, w.position(block) + used);
+            } else if (zeros & 2) {
+                // A copy of at most 259 bytes (a length prefix of at most six 1 bits) from
+                // less than 2^28 bytes back (a distance prefix of at most eight): it ends by
+                // bit 54. Where its bytes come from is fetched now.
+                const unsigned lengthOnes = static_cast<unsigned>(__builtin_ctzll(zeros >> 2));
+                if (lengthOnes > 6)
+                    break;
+                const uint32_t lengthMask = kMasks[2 + lengthOnes];
+                count = lengthMask - (uint32_t(zeros >> (lengthOnes + 3)) & lengthMask) + 4;
+                const unsigned distanceAt = 2 * lengthOnes + 5;
+                const unsigned distanceOnes = static_cast<unsigned>(__builtin_ctzll(zeros >> distanceAt));
+                if (distanceOnes > 8)
+                    break;
+                const uint32_t distanceMask = kMasks[12 + 2 * distanceOnes];
+                const uint64_t distance =
+                    distanceMask - (uint32_t(zeros >> (distanceAt + distanceOnes + 1)) & distanceMask) + 4;
+                if (count > distance || distance > ahead || ahead + count > copyEnd)
+                    break;
+                from = output + (ahead - distance);
+                __builtin_prefetch(from);
+                w.skip(distanceAt + 13 + 3 * distanceOnes);
+            } else {
+                // A byte run of at most 32 bytes (a count prefix of at most four 1 bits).
+                const unsigned ones = static_cast<unsigned>(__builtin_ctzll(zeros >> 10));
+                if (ones > 4)
+                    break;
+                const uint32_t mask = kMasks[1 + ones];
+                count = mask - (uint32_t(zeros >> (ones + 11)) & mask) + 3;
+                if (count > 32)
+                    break;
+                uint8_t* piece = pieces[parsed % (2 * kAhead)];
+                memset(piece, static_cast<uint8_t>(~zeros >> 2), 32);
+                from = piece;
+                w.skip(12 + 2 * ones);
             }
-        } else if ((w.bits & 2) == 0) {
-            // A copy of at most 259 bytes (a length prefix of at most six 1 bits) from less
-            // than 2^30 bytes back (a distance prefix of at most nine): it ends by bit 57.
-            // Up to 32 bytes it is two pieces; longer, 16-byte pieces while the output has
-            // room for the last one.
-            const uint64_t lengthBits = w.bits >> 2;
-            const unsigned lengthOnes = static_cast<unsigned>(__builtin_ctzll(~lengthBits));
-            if (lengthOnes <= 6) {
-                const uint64_t length = ((lengthBits >> (lengthOnes + 1)) & kMasks[2 + lengthOnes]) + 4;
-                const unsigned at = 5 + 2 * lengthOnes;
-                const uint64_t distanceBits = w.bits >> at;
-                const unsigned distanceOnes = static_cast<unsigned>(__builtin_ctzll(~distanceBits));
-                if (distanceOnes <= 9) {
-                    const uint64_t distance =
-                        ((distanceBits >> (distanceOnes + 1)) & kMasks[12 + 2 * distanceOnes]) + 4;
-                    if (length <= distance && distance <= uint64_t(out - output) &&
-                        (length <= 32 || length + 15 <= uint64_t(outEnd - out))) {
-                        // The copied bytes lie before out (length <= distance), so what a
-                        // piece reads at or past out only lands past length.
-                        const uint8_t* from = out - distance;
-                        copy16(out, from);
-                        copy16(out + 16, from + 16);
-                        for (uint64_t i = 32; i < length; i += 16)
-                            copy16(out + i, from + i);
-                        out += length;
-                        w.skip(at + 13 + 3 * distanceOnes);
-                        continue;
-                    }
-                }
-            }
+            const unsigned slot = parsed % kAhead;
+            if (parsed >= kAhead)
+                out = write(out, sources[slot], counts[slot]);
+            sources[slot] = from;
+            counts[slot] = count;
+            ahead += count;
+            ++parsed;
         }
+        // The tokens parsed are written. Then, unless the window or the output has reached
+        // the slack or the target is reached, the token the loop does not take is decoded
+        // on its own, and the loop goes on after it.
+        for (unsigned i = parsed > kAhead ? parsed - kAhead : 0; i < parsed; ++i)
+            out = write(out, sources[i % kAhead], counts[i % kAhead]);
         position_ = w.position(block);
         produced_ = out - output;
+        if (w.next > lastLoad || ahead >= aheadStop)
+            return true;
         if (!token())
             return false;
         if (position_ > lastPosition)
             return true;
         w.seek(block, position_);
         out = output + produced_;
+        ahead = uint64_t(produced_);
     }
-    position_ = w.position(block);
-    produced_ = out - output;
-    return true;
 }
 
 bool FastTokenDecoder::token()

@@ -3,17 +3,20 @@
 // TokenDecoder (the same output, the same refusals), but a token at a time instead of a bit
 // at a time.
 //
-// Each token is parsed from a 64-bit window of the stream at its bit position (at least 57
-// valid bits), which the fast loop keeps in a register: past a copy or a short literal run it
-// shifts the token out and ORs in bytes loaded from an address known before, so that parsing
-// a token does not wait for a load at its position. The common tokens (literal runs of up to
-// 16 bytes, copies of up to 259) take a short path that needs no check beyond the copy's
-// distance: while 32 output bytes and 24 block bytes are left, their bytes are written as
-// whole 16-byte pieces (literal bytes shifted out of the stream), the bytes past the token's
-// end being overwritten by the next ones. Other tokens take a path that checks every number
-// (token); whatever the window cannot hold (a very long prefix) and the last tokens, once the
-// slack is not there, are left to TokenDecoder, from the same position, so the two cannot
-// differ there. No read passes the block and no write passes outputLength.
+// The fast loop parses a token from a 64-bit window of the stream at its bit position (56 to
+// 63 valid bits, held inverted in a register): past a token it shifts the token out and ORs in
+// bytes loaded from an address known before, so that parsing a token does not wait for a load
+// at its position. The common tokens (literal runs of up to 16 bytes, copies of up to 259,
+// byte runs of up to 32) take a short path that checks only what they can get wrong (a copy's
+// distance, its length against the distance and the room left). Their bytes are written 32
+// tokens after they are parsed, and the source of a copy is fetched into the cache when it is
+// parsed: a copy from far back then rarely waits for memory. While 48 output bytes and 32
+// block bytes are left, a token is written as whole 16-byte pieces (literal bytes shifted out
+// of the stream into a piece of the loop's own first), the bytes past its end being
+// overwritten by the next ones. Other tokens take a path that checks every number (token);
+// whatever the window cannot hold (a very long prefix) and the last tokens, once the slack is
+// not there, are left to TokenDecoder, from the same position, so the two cannot differ
+// there. No read passes the block and no write passes outputLength.
 
 #include <cstdint>
 

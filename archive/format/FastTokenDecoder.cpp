@@ -4,6 +4,7 @@
 #include "archive/format/BitReader.h"
 #include "archive/format/TokenDecoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -11,6 +12,14 @@
 #endif
 
 namespace {
+
+// The fast loop's helpers: inlined also where the code is optimised for size (the engine's),
+// which would otherwise leave them as calls in the loop.
+#if defined(__OPTIMIZE_SIZE__)
+#define QUIV_HOT inline __attribute__((always_inline))
+#else
+#define QUIV_HOT inline
+#endif
 
 // A window loaded at bit position p holds the 64 - (p mod 8) bits of the 8 bytes from byte
 // p / 8 on: at least this many.
@@ -25,8 +34,21 @@ constexpr int64_t kOutputSlack = 48;
 // a literal run of up to 16 bytes starting in it (its piece reads 24 bytes, from byte 7 at most).
 constexpr int64_t kInputSlack = 32;
 
+// The number of trailing zero bits of x, which is not 0. On a 32-bit target the 64-bit count
+// would be a library call: there, the low half, or the high half when the low one is 0.
+QUIV_HOT unsigned trailingZeros(uint64_t x)
+{
+#if UINTPTR_MAX > 0xFFFFFFFFu
+    return static_cast<unsigned>(__builtin_ctzll(x));
+#else
+    const uint32_t low = static_cast<uint32_t>(x);
+    const uint32_t high = static_cast<uint32_t>(x >> 32);
+    return static_cast<unsigned>(low ? __builtin_ctz(low) : 32 + __builtin_ctz(high));
+#endif
+}
+
 // The 8 bytes at p as a little-endian number. memcpy: no alignment needed, one load.
-inline uint64_t load64(const uint8_t* p)
+QUIV_HOT uint64_t load64(const uint8_t* p)
 {
     uint64_t value;
     memcpy(&value, p, sizeof value);
@@ -36,7 +58,7 @@ inline uint64_t load64(const uint8_t* p)
     return value;
 }
 
-inline void store64(uint8_t* p, uint64_t value)
+QUIV_HOT void store64(uint8_t* p, uint64_t value)
 {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
     value = __builtin_bswap64(value);
@@ -64,12 +86,30 @@ inline void shiftedPiece(uint8_t* out, const uint8_t* in, int shift)
 }
 
 // The 16 bytes at from, written to out: all are read before any is written, so the two may
-// overlap (a copy from less than 16 bytes back).
-inline void copy16(uint8_t* out, const uint8_t* from)
+// overlap (a copy from less than 16 bytes back). Loads and stores of registers: a 16-byte
+// memcpy is a string move where the code is optimised for size.
+QUIV_HOT void copy16(uint8_t* out, const uint8_t* from)
 {
-    uint8_t piece[16];
-    memcpy(piece, from, 16);
-    memcpy(out, piece, 16);
+#if defined(__SSE2__)
+    const __m128i piece = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), piece);
+#else
+    const uint64_t low = load64(from), high = load64(from + 8);
+    store64(out, low);
+    store64(out + 8, high);
+#endif
+}
+
+// Writes a token of count bytes from `from` at out as whole 16-byte pieces: bytes past its
+// count are overwritten by the next tokens; a copy's source lies before out, so what a piece
+// reads at or past out lands past count.
+QUIV_HOT uint8_t* write(uint8_t* out, const uint8_t* from, uint64_t count)
+{
+    copy16(out, from);
+    copy16(out + 16, from + 16);
+    for (uint64_t i = 32; i < count; i += 16)
+        copy16(out + i, from + i);
+    return out + count;
 }
 
 // The width of a number with base and step is min(base + ones * step, 32) only when the
@@ -91,7 +131,7 @@ template <int base, int step, int bias>
 inline bool windowNumber(uint64_t window, int& at, int64_t& result)
 {
     const uint64_t bits = window >> at;   // its top bit is 0, so the prefix ends in it
-    const int ones = __builtin_ctzll(~bits);
+    const int ones = int(trailingZeros(~bits));
     int width = base + ones * step;
     if (width > kNumberMaxBits)
         width = kNumberMaxBits;
@@ -183,15 +223,10 @@ inline Step copy(const Stream& s, Cursor& c, uint64_t window)
     // The copied bytes lie before out (length <= distance), so pieces of any width read them
     // as they are; what a piece reads at or past out only lands past length, where later
     // tokens write.
-    if (length <= 32) {   // the fast loop's slack holds both pieces
-        copy16(out, from);
-        copy16(out + 16, from + 16);
-    } else if (length + 15 <= room) {
-        for (int64_t i = 0; i < length; i += 16)
-            copy16(out + i, from + i);
-    } else {
+    if (length <= 32 || length + 15 <= room)   // the fast loop's slack holds the pieces
+        write(out, from, uint64_t(length));
+    else
         memcpy(out, from, size_t(length));
-    }
     c.position += at;
     c.produced += length;
     return kDone;
@@ -248,11 +283,11 @@ struct BitWindow {
     }
     // Past used (0..have) bits; reads the 8 bytes at next, and then holds 56 to 63 bits. Bits
     // from `have` to 62 are either zeros or the stream's own (inverted), which the OR keeps.
-    void skip(unsigned used)
+    QUIV_HOT void skip(unsigned used)
     {
         have -= used;
         zeros = ((zeros ^ kStop) >> used | kStop) | ~load64(next) << have;
-        next += 7 - (have >> 3);
+        next += (have ^ 63) >> 3;
         have |= 56;
     }
     int64_t position(const uint8_t* block) const { return (next - block) * 8 - have; }
@@ -263,16 +298,15 @@ struct BitWindow {
 // parsed (the pieces' reads would otherwise wait for memory, and the loop with them).
 constexpr unsigned kAhead = 32;
 
-// Writes a token of count bytes from `from` at out as whole 16-byte pieces: bytes past its
-// count are overwritten by the next tokens; a copy's source lies before out, so what a piece
-// reads at or past out lands past count.
-inline uint8_t* write(uint8_t* out, const uint8_t* from, uint64_t count)
+// Writes the tokens parsed that are not written yet (the last kAhead of the first parsed);
+// returns where the next one goes. A function of its own, so that the pieces' code is not
+// inlined a second time beside the loop's.
+__attribute__((noinline)) uint8_t* writeRest(uint8_t* out, const uint8_t* const* sources,
+                                             const uint64_t* counts, unsigned parsed)
 {
-    copy16(out, from);
-    copy16(out + 16, from + 16);
-    for (uint64_t i = 32; i < count; i += 16)
-        copy16(out + i, from + i);
-    return out + count;
+    for (unsigned i = parsed > kAhead ? parsed - kAhead : 0; i < parsed; ++i)
+        out = write(out, sources[i % kAhead], counts[i % kAhead]);
+    return out;
 }
 
 } // namespace
@@ -338,79 +372,89 @@ bool FastTokenDecoder::fast(int64_t target)
     for (;;) {
         unsigned parsed = 0;
         while (w.next <= lastLoad && ahead < aheadStop) {
-            // The common tokens: numbers short enough that no width reaches 32 and the token
-            // ends within the window. Anything else is left to token(), once the tokens
-            // parsed are written.
-            const uint8_t* from;
-            uint64_t count;
-            const uint64_t zeros = w.zeros;
-            if (zeros & 1) {
-                // A literal run of at most 16 bytes: a count prefix of at most one 1 bit.
-                const unsigned ones = static_cast<unsigned>(__builtin_ctzll(zeros >> 1));
-                if (ones > 1)
-                    break;
-                const unsigned mask = ones ? 0xF : 0x3;
-                count = mask - (unsigned(zeros >> (ones + 2)) & mask) + 1;
-                // Its bytes start at bit head of the window, (have - head) bits before next.
-                const int head = int(4 + 3 * ones);
-                const int before = int(w.have) - head;
-                uint8_t* piece = pieces[parsed % (2 * kAhead)];
-                shiftedPiece(piece, w.next - ((before + 7) >> 3), (8 - (before & 7)) & 7);
-                from = piece;
-                // A run of at most 6 bytes ends within the window.
-                const unsigned used = unsigned(head + 8 * count);
-                if (used <= w.have)
-                    w.skip(used);
-                else
-                    w.seek(block, w.position(block) + used);
-            } else if (zeros & 2) {
-                // A copy of at most 259 bytes (a length prefix of at most six 1 bits) from
-                // less than 2^28 bytes back (a distance prefix of at most eight): it ends by
-                // bit 54. Where its bytes come from is fetched now.
-                const unsigned lengthOnes = static_cast<unsigned>(__builtin_ctzll(zeros >> 2));
-                if (lengthOnes > 6)
-                    break;
-                const uint32_t lengthMask = kMasks[2 + lengthOnes];
-                count = lengthMask - (uint32_t(zeros >> (lengthOnes + 3)) & lengthMask) + 4;
-                const unsigned distanceAt = 2 * lengthOnes + 5;
-                const unsigned distanceOnes = static_cast<unsigned>(__builtin_ctzll(zeros >> distanceAt));
-                if (distanceOnes > 8)
-                    break;
-                const uint32_t distanceMask = kMasks[12 + 2 * distanceOnes];
-                const uint64_t distance =
-                    distanceMask - (uint32_t(zeros >> (distanceAt + distanceOnes + 1)) & distanceMask) + 4;
-                if (count > distance || distance > ahead || ahead + count > copyEnd)
-                    break;
-                from = output + (ahead - distance);
-                __builtin_prefetch(from);
-                w.skip(distanceAt + 13 + 3 * distanceOnes);
-            } else {
-                // A byte run of at most 32 bytes (a count prefix of at most four 1 bits).
-                const unsigned ones = static_cast<unsigned>(__builtin_ctzll(zeros >> 10));
-                if (ones > 4)
-                    break;
-                const uint32_t mask = kMasks[1 + ones];
-                count = mask - (uint32_t(zeros >> (ones + 11)) & mask) + 3;
-                if (count > 32)
-                    break;
-                uint8_t* piece = pieces[parsed % (2 * kAhead)];
-                memset(piece, static_cast<uint8_t>(~zeros >> 2), 32);
-                from = piece;
-                w.skip(12 + 2 * ones);
+            // As many tokens as cannot reach either limit, without looking at them: a token
+            // moves the window's next byte by 17 bytes at most and the output by 259.
+            const uint64_t tokens =
+                std::min(uint64_t(lastLoad - w.next) / 17, (aheadStop - 1 - ahead) / 259);
+            for (uint64_t safe = tokens + 1; safe; --safe) {
+                // The common tokens: numbers short enough that no width reaches 32 and the
+                // token ends within the window. Anything else is left to token(), once the
+                // tokens parsed are written.
+                const uint8_t* from;
+                uint64_t count;
+                const uint64_t zeros = w.zeros;
+                if (zeros & 1) {
+                    // A literal run of at most 16 bytes: a count prefix of at most one 1 bit.
+                    const unsigned ones = trailingZeros(zeros >> 1);
+                    if (ones > 1)
+                        goto unusual;
+                    const unsigned mask = ones ? 0xF : 0x3;
+                    count = mask - (unsigned(zeros >> (ones + 2)) & mask) + 1;
+                    // Its bytes start at bit head of the window, (have - head) bits before next.
+                    const int head = int(4 + 3 * ones);
+                    const int before = int(w.have) - head;
+                    uint8_t* piece = pieces[parsed % (2 * kAhead)];
+                    shiftedPiece(piece, w.next - ((before + 7) >> 3), (8 - (before & 7)) & 7);
+                    from = piece;
+                    // A run of at most 6 bytes ends within the window.
+                    const unsigned used = unsigned(head + 8 * count);
+                    if (used <= w.have)
+                        w.skip(used);
+                    else
+                        w.seek(block, w.position(block) + used);
+                } else if (zeros & 2) {
+                    // A copy of at most 259 bytes (a length prefix of at most six 1 bits) from
+                    // less than 2^28 bytes back (a distance prefix of at most eight): it ends by
+                    // bit 54. Where its bytes come from is fetched now.
+                    const unsigned lengthOnes = trailingZeros(zeros >> 2);
+                    if (lengthOnes > 6)
+                        goto unusual;
+                    const uint32_t lengthMask = kMasks[2 + lengthOnes];
+                    count = lengthMask - (uint32_t(zeros >> (lengthOnes + 3)) & lengthMask) + 4;
+                    const unsigned distanceAt = 2 * lengthOnes + 5;
+                    const unsigned distanceOnes = trailingZeros(zeros >> distanceAt);
+                    if (distanceOnes > 8)
+                        goto unusual;
+                    const uint32_t distanceMask = kMasks[12 + 2 * distanceOnes];
+                    const unsigned distanceBits = distanceAt + distanceOnes + 1;
+                    const uint32_t distanceValue = uint32_t(zeros >> distanceBits) & distanceMask;
+                    const uint64_t distance = distanceMask - distanceValue + 4;
+                    if (count > distance || distance > ahead || ahead + count > copyEnd)
+                        goto unusual;
+                    from = output + (ahead - distance);
+                    __builtin_prefetch(from);
+                    w.skip(distanceAt + 13 + 3 * distanceOnes);
+                } else {
+                    // A byte run of at most 32 bytes (a count prefix of at most four 1 bits).
+                    const unsigned ones = trailingZeros(zeros >> 10);
+                    if (ones > 4)
+                        goto unusual;
+                    const uint32_t mask = kMasks[1 + ones];
+                    count = mask - (uint32_t(zeros >> (ones + 11)) & mask) + 3;
+                    if (count > 32)
+                        goto unusual;
+                    uint8_t* piece = pieces[parsed % (2 * kAhead)];
+                    const uint8_t value = static_cast<uint8_t>(~zeros >> 2);
+                    const uint64_t bytes = value * 0x0101010101010101u;
+                    for (int i = 0; i < 32; i += 8)
+                        store64(piece + i, bytes);
+                    from = piece;
+                    w.skip(12 + 2 * ones);
+                }
+                const unsigned slot = parsed % kAhead;
+                if (parsed >= kAhead)
+                    out = write(out, sources[slot], counts[slot]);
+                sources[slot] = from;
+                counts[slot] = count;
+                ahead += count;
+                ++parsed;
             }
-            const unsigned slot = parsed % kAhead;
-            if (parsed >= kAhead)
-                out = write(out, sources[slot], counts[slot]);
-            sources[slot] = from;
-            counts[slot] = count;
-            ahead += count;
-            ++parsed;
         }
+    unusual:
         // The tokens parsed are written. Then, unless the window or the output has reached
         // the slack or the target is reached, the token the loop does not take is decoded
         // on its own, and the loop goes on after it.
-        for (unsigned i = parsed > kAhead ? parsed - kAhead : 0; i < parsed; ++i)
-            out = write(out, sources[i % kAhead], counts[i % kAhead]);
+        out = writeRest(out, sources, counts, parsed);
         position_ = w.position(block);
         produced_ = out - output;
         if (w.next > lastLoad || ahead >= aheadStop)

@@ -453,11 +453,13 @@ bool FastTokenDecoder::fast(int64_t target)
     unusual:
         // The tokens parsed are written. Then, unless the window or the output has reached
         // the slack or the target is reached, the token the loop does not take is decoded
-        // on its own, and the loop goes on after it.
+        // on its own, and the loop goes on after it. token() needs more of the block than the
+        // loop (its literal run of up to 16 bytes may start 7 bytes into its window): closer to
+        // the block's end, the rest is exactRest()'s.
         out = writeRest(out, sources, counts, parsed);
         position_ = w.position(block);
         produced_ = out - output;
-        if (w.next > lastLoad || ahead >= aheadStop)
+        if (w.next > lastLoad || ahead >= aheadStop || position_ > lastPosition)
             return true;
         if (!token())
             return false;

@@ -421,11 +421,15 @@ TEST(FastTokenDecoder, DecodesInStepsAndStopsWhereTheExactDecoderStops)
 TEST(FastTokenDecoder, BlocksFoundByFuzzingDecodeAsTheReferenceDoes)
 {
     // A block whose step ends on a long token near its end: the next step must not load its
-    // window past the block (the address sanitizer sees the read). And a block of copies from
-    // fewer than 16 bytes back, whose pieces overlap what they read.
+    // window past the block (the address sanitizer sees the read). A block of copies from
+    // fewer than 16 bytes back, whose pieces overlap what they read. And one-byte literal runs
+    // up to a literal run of 16 bytes with a count prefix longer than it needs, near the
+    // block's end: the loop leaves it to the checked path, whose piece must not read past the
+    // block.
     const char* const blocks[] = {
         "a12bc79e78001000e3fdffdffcff5b172636465666768696a6b6c6d6e6f606172737475767778797a717263646b6de2f0c",
         "a12bc79e340000001c26364616004000000100040010004000000100040010004000000100040000000000000000000000000000000000000000000000000000",
+        "a12bc79e780000000000000000000000" "00a60000000000000000000000000000" "000000000000000000",
     };
     for (const char* hex : blocks) {
         std::vector<uint8_t> bytes;

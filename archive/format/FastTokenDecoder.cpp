@@ -27,8 +27,8 @@ constexpr int kWindowBits = 57;
 
 // The fast loop starts a token only while this many output bytes are left: tokens of up to
 // 32 bytes are written as two 16-byte pieces (the bytes past a token's end are overwritten by
-// the next ones), longer copies in pieces while the last one leaves 15 bytes; token() writes
-// the same pieces...
+// the next ones), longer copies as at least four, which may pass their end by 31 bytes;
+// token() writes the same pieces...
 constexpr int64_t kOutputSlack = 48;
 // ...and while this many block bytes follow the window's first byte: the window (8 bytes) and
 // a literal run of up to 16 bytes starting in it (its piece reads 24 bytes, from byte 7 at most).
@@ -100,15 +100,20 @@ QUIV_HOT void copy16(uint8_t* out, const uint8_t* from)
 #endif
 }
 
-// Writes a token of count bytes from `from` at out as whole 16-byte pieces: bytes past its
-// count are overwritten by the next tokens; a copy's source lies before out, so what a piece
-// reads at or past out lands past count.
+// Writes a token of count bytes from `from` at out as whole 16-byte pieces, two up to 32
+// bytes, else four and more while count is not reached: bytes past its count are overwritten
+// by the next tokens; a copy's source lies before out, so what a piece reads at or past out
+// lands past count.
 QUIV_HOT uint8_t* write(uint8_t* out, const uint8_t* from, uint64_t count)
 {
     copy16(out, from);
     copy16(out + 16, from + 16);
-    for (uint64_t i = 32; i < count; i += 16)
-        copy16(out + i, from + i);
+    if (count > 32) {
+        copy16(out + 32, from + 32);
+        copy16(out + 48, from + 48);
+        for (uint64_t i = 64; i < count; i += 16)
+            copy16(out + i, from + i);
+    }
     return out + count;
 }
 
@@ -223,7 +228,7 @@ inline Step copy(const Stream& s, Cursor& c, uint64_t window)
     // The copied bytes lie before out (length <= distance), so pieces of any width read them
     // as they are; what a piece reads at or past out only lands past length, where later
     // tokens write.
-    if (length <= 32 || length + 15 <= room)   // the fast loop's slack holds the pieces
+    if (length <= 32 || length + 31 <= room)   // the fast loop's slack holds the pieces
         write(out, from, uint64_t(length));
     else
         memcpy(out, from, size_t(length));
@@ -354,10 +359,10 @@ bool FastTokenDecoder::fast(int64_t target)
     if (position_ > lastPosition)
         return true;
     // Tokens start while ahead < aheadStop: before the output's slack and before the target.
-    // A copy of more than 32 bytes ends by copyEnd, so that its last piece stays in the output.
+    // A copy of more than 32 bytes ends by copyEnd, so that its pieces stay in the output.
     const int64_t lastStart = outputLength_ - kOutputSlack;
     const uint64_t aheadStop = uint64_t(target <= lastStart ? target : lastStart + 1);
-    const uint64_t copyEnd = uint64_t(outputLength_ - 15);
+    const uint64_t copyEnd = uint64_t(outputLength_ - 31);
     // The tokens parsed and not yet written, token i from sources[i % kAhead] (counts[i %
     // kAhead] bytes), and the pieces of the literal and run bytes among them: token i's at
     // pieces[i % (2 * kAhead)], in use until it is written (one more, which the second piece
@@ -390,18 +395,21 @@ bool FastTokenDecoder::fast(int64_t target)
                         goto unusual;
                     const unsigned mask = ones ? 0xF : 0x3;
                     count = mask - (unsigned(zeros >> (ones + 2)) & mask) + 1;
-                    // Its bytes start at bit head of the window, (have - head) bits before next.
-                    const int head = int(4 + 3 * ones);
-                    const int before = int(w.have) - head;
+                    // Its bytes start at bit head of the window. A run of at most 6 bytes ends
+                    // within it: its bytes are taken from there. A longer one is shifted out
+                    // of the block, and the window loaded at its end.
+                    const unsigned head = 4 + 3 * ones;
+                    const unsigned used = head + 8 * count;
                     uint8_t* piece = pieces[parsed % (2 * kAhead)];
-                    shiftedPiece(piece, w.next - ((before + 7) >> 3), (8 - (before & 7)) & 7);
                     from = piece;
-                    // A run of at most 6 bytes ends within the window.
-                    const unsigned used = unsigned(head + 8 * count);
-                    if (used <= w.have)
+                    if (used <= w.have) {
+                        store64(piece, ~(zeros >> head));
                         w.skip(used);
-                    else
+                    } else {
+                        const int before = int(w.have) - int(head);   // bits before next
+                        shiftedPiece(piece, w.next - ((before + 7) >> 3), (8 - (before & 7)) & 7);
                         w.seek(block, w.position(block) + used);
+                    }
                 } else if (zeros & 2) {
                     // A copy of at most 259 bytes (a length prefix of at most six 1 bits) from
                     // less than 2^28 bytes back (a distance prefix of at most eight): it ends by

@@ -104,17 +104,23 @@ QUIV_HOT void copy16(uint8_t* out, const uint8_t* from)
 // bytes, else four and more while count is not reached: bytes past its count are overwritten
 // by the next tokens; a copy's source lies before out, so what a piece reads at or past out
 // lands past count.
-QUIV_HOT uint8_t* write(uint8_t* out, const uint8_t* from, uint64_t count)
+QUIV_HOT uint8_t* writeHot(uint8_t* out, const uint8_t* from, uintptr_t count)
 {
     copy16(out, from);
     copy16(out + 16, from + 16);
     if (count > 32) {
         copy16(out + 32, from + 32);
         copy16(out + 48, from + 48);
-        for (uint64_t i = 64; i < count; i += 16)
+        for (uintptr_t i = 64; i < count; i += 16)
             copy16(out + i, from + i);
     }
     return out + count;
+}
+
+// As writeHot, for the paths outside the loop, where code optimised for size keeps it a call.
+inline uint8_t* write(uint8_t* out, const uint8_t* from, uintptr_t count)
+{
+    return writeHot(out, from, count);
 }
 
 // The width of a number with base and step is min(base + ones * step, 32) only when the
@@ -229,7 +235,7 @@ inline Step copy(const Stream& s, Cursor& c, uint64_t window)
     // as they are; what a piece reads at or past out only lands past length, where later
     // tokens write.
     if (length <= 32 || length + 31 <= room)   // the fast loop's slack holds the pieces
-        write(out, from, uint64_t(length));
+        write(out, from, uintptr_t(length));
     else
         memcpy(out, from, size_t(length));
     c.position += at;
@@ -307,7 +313,7 @@ constexpr unsigned kAhead = 32;
 // returns where the next one goes. A function of its own, so that the pieces' code is not
 // inlined a second time beside the loop's.
 __attribute__((noinline)) uint8_t* writeRest(uint8_t* out, const uint8_t* const* sources,
-                                             const uint64_t* counts, unsigned parsed)
+                                             const uintptr_t* counts, unsigned parsed)
 {
     for (unsigned i = parsed > kAhead ? parsed - kAhead : 0; i < parsed; ++i)
         out = write(out, sources[i % kAhead], counts[i % kAhead]);
@@ -361,17 +367,17 @@ bool FastTokenDecoder::fast(int64_t target)
     // Tokens start while ahead < aheadStop: before the output's slack and before the target.
     // A copy of more than 32 bytes ends by copyEnd, so that its pieces stay in the output.
     const int64_t lastStart = outputLength_ - kOutputSlack;
-    const uint64_t aheadStop = uint64_t(target <= lastStart ? target : lastStart + 1);
-    const uint64_t copyEnd = uint64_t(outputLength_ - 31);
+    const uintptr_t aheadStop = uintptr_t(target <= lastStart ? target : lastStart + 1);
+    const uintptr_t copyEnd = uintptr_t(outputLength_ - 31);
     // The tokens parsed and not yet written, token i from sources[i % kAhead] (counts[i %
     // kAhead] bytes), and the pieces of the literal and run bytes among them: token i's at
     // pieces[i % (2 * kAhead)], in use until it is written (one more, which the second piece
     // of the last reads).
     const uint8_t* sources[kAhead];
-    uint64_t counts[kAhead];
+    uintptr_t counts[kAhead];
     uint8_t pieces[2 * kAhead + 1][32];
     uint8_t* out = output + produced_;      // where the oldest token parsed goes
-    uint64_t ahead = uint64_t(produced_);   // where the next token to parse goes
+    uintptr_t ahead = uintptr_t(produced_);   // where the next token to parse goes
     BitWindow w;
     w.seek(block, position_);
     for (;;) {
@@ -379,14 +385,14 @@ bool FastTokenDecoder::fast(int64_t target)
         while (w.next <= lastLoad && ahead < aheadStop) {
             // As many tokens as cannot reach either limit, without looking at them: a token
             // moves the window's next byte by 17 bytes at most and the output by 259.
-            const uint64_t tokens =
-                std::min(uint64_t(lastLoad - w.next) / 17, (aheadStop - 1 - ahead) / 259);
-            for (uint64_t safe = tokens + 1; safe; --safe) {
+            const uintptr_t tokens =
+                std::min(uintptr_t(lastLoad - w.next) / 17, (aheadStop - 1 - ahead) / 259);
+            for (uintptr_t safe = tokens + 1; safe; --safe) {
                 // The common tokens: numbers short enough that no width reaches 32 and the
                 // token ends within the window. Anything else is left to token(), once the
                 // tokens parsed are written.
                 const uint8_t* from;
-                uint64_t count;
+                uintptr_t count;
                 const uint64_t zeros = w.zeros;
                 if (zeros & 1) {
                     // A literal run of at most 16 bytes: a count prefix of at most one 1 bit.
@@ -426,7 +432,7 @@ bool FastTokenDecoder::fast(int64_t target)
                     const uint32_t distanceMask = kMasks[12 + 2 * distanceOnes];
                     const unsigned distanceBits = distanceAt + distanceOnes + 1;
                     const uint32_t distanceValue = uint32_t(zeros >> distanceBits) & distanceMask;
-                    const uint64_t distance = distanceMask - distanceValue + 4;
+                    const uintptr_t distance = distanceMask - distanceValue + 4;
                     if (count > distance || distance > ahead || ahead + count > copyEnd)
                         goto unusual;
                     from = output + (ahead - distance);
@@ -451,7 +457,7 @@ bool FastTokenDecoder::fast(int64_t target)
                 }
                 const unsigned slot = parsed % kAhead;
                 if (parsed >= kAhead)
-                    out = write(out, sources[slot], counts[slot]);
+                    out = writeHot(out, sources[slot], counts[slot]);
                 sources[slot] = from;
                 counts[slot] = count;
                 ahead += count;
@@ -475,7 +481,7 @@ bool FastTokenDecoder::fast(int64_t target)
             return true;
         w.seek(block, position_);
         out = output + produced_;
-        ahead = uint64_t(produced_);
+        ahead = uintptr_t(produced_);
     }
 }
 

@@ -11,12 +11,12 @@
 // distance, its length against the distance and the room left). Their bytes are written 32
 // tokens after they are parsed, and the source of a copy is fetched into the cache when it is
 // parsed: a copy from far back then rarely waits for memory. While 48 output bytes and 32
-// block bytes are left, a token is written as whole 16-byte pieces (literal bytes shifted out
-// of the stream into a piece of the loop's own first), the bytes past its end being
-// overwritten by the next ones. Other tokens take a path that checks every number (token);
-// whatever the window cannot hold (a very long prefix) and the last tokens, once the slack is
-// not there, are left to TokenDecoder, from the same position, so the two cannot differ
-// there. No read passes the block and no write passes outputLength.
+// block bytes are left, a token is written as whole 16-byte pieces (the bytes of a literal or
+// byte run put into a piece of the loop's own first), the bytes past its end being overwritten
+// by the next ones. Other tokens take a path that checks every number (token); whatever the
+// window cannot hold (a very long prefix) and the last tokens, once the slack is not there,
+// are left to TokenDecoder, from the same position, so the two cannot differ there. No read
+// passes the block and no write passes outputLength.
 
 #include <cstdint>
 

@@ -371,11 +371,10 @@ bool FastTokenDecoder::fast(int64_t target)
     const uintptr_t copyEnd = uintptr_t(outputLength_ - 31);
     // The tokens parsed and not yet written, token i from sources[i % kAhead] (counts[i %
     // kAhead] bytes), and the pieces of the literal and run bytes among them: token i's at
-    // pieces[i % (2 * kAhead)], in use until it is written (one more, which the second piece
-    // of the last reads).
+    // pieces[i % (2 * kAhead)], in use until it is written.
     const uint8_t* sources[kAhead];
     uintptr_t counts[kAhead];
-    uint8_t pieces[2 * kAhead + 1][32];
+    uint8_t pieces[2 * kAhead][32];
     uint8_t* out = output + produced_;      // where the oldest token parsed goes
     uintptr_t ahead = uintptr_t(produced_);   // where the next token to parse goes
     BitWindow w;
@@ -430,8 +429,8 @@ bool FastTokenDecoder::fast(int64_t target)
                     if (distanceOnes > 8)
                         goto unusual;
                     const uint32_t distanceMask = kMasks[12 + 2 * distanceOnes];
-                    const unsigned distanceBits = distanceAt + distanceOnes + 1;
-                    const uint32_t distanceValue = uint32_t(zeros >> distanceBits) & distanceMask;
+                    const unsigned valueAt = distanceAt + distanceOnes + 1;
+                    const uint32_t distanceValue = uint32_t(zeros >> valueAt) & distanceMask;
                     const uintptr_t distance = distanceMask - distanceValue + 4;
                     if (count > distance || distance > ahead || ahead + count > copyEnd)
                         goto unusual;

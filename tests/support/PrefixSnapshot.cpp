@@ -4,6 +4,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/WineRun.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 
@@ -87,15 +88,24 @@ PrefixSnapshot PrefixSnapshot::Take()
 {
     PrefixSnapshot snapshot;
     const fs::path folder = newTestFolder("snapshot");
-    std::vector<int> runs;
-    for (int i = 0; i < 3; ++i) {
+    auto start = [&folder](int i) {
         const std::string file = (folder / (std::to_string(i) + ".reg")).string();
-        runs.push_back(
-            StartInWine("C:\\windows\\system32\\reg.exe", {"export", kExportedTrees[i], WinePath(file), "/y", "/reg:64"}));
-    }
+        return StartInWine("C:\\windows\\system32\\reg.exe", {"export", kExportedTrees[i], WinePath(file), "/y", "/reg:64"});
+    };
+    std::vector<int> runs;
+    for (int i = 0; i < 3; ++i)
+        runs.push_back(start(i));
+    // An export that fails on a loaded machine is made again, once, and named on standard error.
     bool exported = true;
-    for (int run : runs)
-        exported = WaitForWine(run, 120) == 0 && exported;
+    for (int i = 0; i < 3; ++i) {
+        int status = WaitForWine(runs[i], 120);
+        if (status != 0) {
+            std::fprintf(stderr, "PrefixSnapshot: the export of %s ended with status %d; exporting it again\n",
+                         kExportedTrees[i], status);
+            status = WaitForWine(start(i), 120);
+        }
+        exported = status == 0 && exported;
+    }
     for (int i = 0; exported && i < 3; ++i)
         addExport(utf8FromUtf16(readBytes((folder / (std::to_string(i) + ".reg")).string())), snapshot.entries);
     fs::remove_all(folder);

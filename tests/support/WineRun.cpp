@@ -428,7 +428,17 @@ std::vector<std::string> WineOutputLines(const std::string& program, const std::
     if (!ensureSession()) return lines;
     std::vector<std::string> argv = {sessionScript(), "run", WinePath(program)};
     argv.insert(argv.end(), args.begin(), args.end());
-    runCapturing(argv, 60, &lines);
+    // On a loaded machine a run now and then ends without having written anything, though the
+    // program always answers (a probe) or says why it failed (status 1, reg.exe's "not found"):
+    // such a run is made again, twice at most, and named on standard error.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto start = std::chrono::steady_clock::now();
+        const int status = runCapturing(argv, 60, &lines);
+        if (!lines.empty() || status == 1) break;
+        const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::fprintf(stderr, "WineOutputLines: %s wrote nothing (status %d, %.1f s)%s\n", program.c_str(), status,
+                     seconds, attempt < 2 ? "; running it again" : "");
+    }
     for (std::string& line : lines)
         if (!line.empty() && line.back() == '\r') line.pop_back();
     return lines;

@@ -84,6 +84,7 @@ int WaitForWine(int pid, int seconds);
 
 // Runs program with args in the Wine session without uidriver, up to 60 seconds, and returns
 // what it wrote to standard output, line by line without line ends; empty when it did not run.
+// A run that wrote nothing and did not end with status 1 is made again, twice at most.
 std::vector<std::string> WineOutputLines(const std::string& program, const std::vector<std::string>& args);
 
 // The Linux folder of the session's drive C: (inside its prefix).

@@ -90,10 +90,10 @@ std::string registryValue(const std::string& key, const std::string& name)
 std::string text(const std::string& data) { return "1:" + data + std::string(1, '\0'); }
 std::string number(unsigned n) { return "4:" + std::string(reinterpret_cast<const char*>(&n), 4); }
 
-// linkprobe's four lines for each link ("target=", "arguments=", "directory=", "icon=").
-// The link's fields as the shell reads them ("target", "arguments", "directory", "icon"); an
-// empty target when it cannot be read. The shell may still hold a link just made (the desktop
-// refresh reads it): a link that cannot be read is tried again twice, a second apart.
+// The link's fields as the shell reads them through linkprobe ("target", "arguments",
+// "directory", "icon"); an empty target when it cannot be read. The shell may still hold a
+// link just made (the desktop refresh reads it): a link that cannot be read is tried again
+// twice, a second apart.
 std::map<std::string, std::string> readLink(const std::string& link)
 {
     std::map<std::string, std::string> fields;

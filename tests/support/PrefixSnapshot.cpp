@@ -88,9 +88,9 @@ PrefixSnapshot PrefixSnapshot::Take()
 {
     PrefixSnapshot snapshot;
     const fs::path folder = newTestFolder("snapshot");
-    auto start = [&folder](int i) {
-        const std::string file = (folder / (std::to_string(i) + ".reg")).string();
-        return StartInWine("C:\\windows\\system32\\reg.exe", {"export", kExportedTrees[i], WinePath(file), "/y", "/reg:64"});
+    auto file = [&folder](int i) { return (folder / (std::to_string(i) + ".reg")).string(); };
+    auto start = [&file](int i) {
+        return StartInWine("C:\\windows\\system32\\reg.exe", {"export", kExportedTrees[i], WinePath(file(i)), "/y", "/reg:64"});
     };
     std::vector<int> runs;
     for (int i = 0; i < 3; ++i)
@@ -107,7 +107,7 @@ PrefixSnapshot PrefixSnapshot::Take()
         exported = status == 0 && exported;
     }
     for (int i = 0; exported && i < 3; ++i)
-        addExport(utf8FromUtf16(readBytes((folder / (std::to_string(i) + ".reg")).string())), snapshot.entries);
+        addExport(utf8FromUtf16(readBytes(file(i))), snapshot.entries);
     fs::remove_all(folder);
     if (!exported)
         return PrefixSnapshot();
